@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <array>
+#include <memory>
+
+namespace zolvarin {
+
+// The two drive names a channel run binds its shares to: Y (From) and Z (To).
+// Paths under "Y:" and "Z:" go to the back end bound here.
+class DriveTable
+{
+public:
+    static bool isDriveLetter(char letter);
+
+    // Replaces whatever was bound to the letter.
+    void bind(char letter, std::unique_ptr<FileSystem> share);
+    // False when nothing was bound.
+    bool unbind(char letter);
+    // Null when nothing is bound.
+    FileSystem *share(char letter) const;
+
+private:
+    static int slot(char letter);
+    std::array<std::unique_ptr<FileSystem>, 2> m_shares;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zolvarin {
+
+// Every text of the model is a Windows-1251 byte string. These convert at the
+// edges only: to QString for a widget, to UTF-8 for a local file-system call.
+// The table is byte-exact both ways; 0x98, undefined in Windows-1251, maps to
+// U+0098 as Windows does.
+QString fromCp1251(std::string_view text);
+
+// Empty optional when the text holds a character Windows-1251 cannot hold.
+std::optional<std::string> toCp1251(QStringView text);
+
+std::string cp1251ToUtf8(std::string_view text);
+std::optional<std::string> utf8ToCp1251(std::string_view text);
+
+} // namespace zolvarin

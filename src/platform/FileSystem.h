@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zolvarin {
+
+// DOS attribute bits, as the sweeps and a share speak them.
+enum FileAttribute : std::uint32_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrArchive = 0x20,
+};
+
+struct FileEntry
+{
+    std::string name; // Windows-1251, no folder part
+    std::int64_t length = 0;
+    std::uint32_t attributes = 0;
+};
+
+// Regular files of one folder, one at a time, in the order the back end gives them.
+class FileEnumeration
+{
+public:
+    virtual ~FileEnumeration() = default;
+    // False when there is no further entry.
+    virtual bool next(FileEntry &entry) = 0;
+};
+
+class ReadableFile
+{
+public:
+    virtual ~ReadableFile() = default;
+    // -1 when the length cannot be read.
+    virtual std::int64_t length() = 0;
+    // Bytes delivered, 0 at the end of the file, -1 on an error.
+    virtual std::int64_t read(char *buffer, std::size_t size) = 0;
+};
+
+class WritableFile
+{
+public:
+    virtual ~WritableFile() = default;
+    // Bytes written, -1 on an error.
+    virtual std::int64_t write(const char *data, std::size_t size) = 0;
+    // Makes the content durable and closes the file; false when that failed.
+    virtual bool finish() = 0;
+};
+
+// Everything the sweeps and the copy do to files. Paths are Windows-1251;
+// failures carry errno-style codes (EACCES, ENOENT, ...).
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    // Regular files of the folder (a symbolic link counts as what it points
+    // at), hidden ones included; never folders, FIFOs, sockets or devices, and
+    // never a name the back end cannot give in Windows-1251. Subfolders are not
+    // entered. A folder that cannot be read gives no entries.
+    virtual std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) = 0;
+
+    // The file's entry when a regular file of that name exists.
+    virtual std::optional<FileEntry> stat(const std::string &path) = 0;
+
+    virtual bool deleteFile(const std::string &path) = 0;
+    virtual bool setAttributes(const std::string &path, std::uint32_t attributes) = 0;
+    // Replaces an existing file at `to`.
+    virtual bool rename(const std::string &from, const std::string &to) = 0;
+
+    // Opened for reading; other programs may go on reading and writing it.
+    virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) = 0;
+    // Created anew or emptied. An existing read-only file is refused with
+    // EACCES, also for root.
+    virtual std::unique_ptr<WritableFile> create(const std::string &path, int &error) = 0;
+
+    // A key that is equal for two folder paths exactly when they name the same
+    // folder (after links); empty when the folder cannot be reached.
+    virtual std::string folderIdentity(const std::string &folder) = 0;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zolvarin {
+
+// Every message box and the one-line input box go through here, so tests can
+// script the answers. Texts are Windows-1251.
+class Prompter
+{
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons { OkCancel, YesNoCancel };
+
+    virtual ~Prompter() = default;
+
+    virtual void information(const std::string &text) = 0;
+    virtual void error(const std::string &text) = 0;
+    // Closing the box counts as the negative answer.
+    virtual Answer confirm(const std::string &text, Buttons buttons) = 0;
+    // Empty optional when the user cancels.
+    virtual std::optional<std::string> inputLine(const std::string &caption,
+                                                 const std::string &prompt,
+                                                 const std::string &initial) = 0;
+    // The system's error sound.
+    virtual void errorBeep() = 0;
+};
+
+} // namespace zolvarin
