@@ -8,7 +8,9 @@
 namespace zolvarin {
 
 // The two drive names a channel run binds its shares to: Y (From) and Z (To).
-// Paths under "Y:" and "Z:" go to the back end bound here.
+// Paths under "Y:" and "Z:" go to the back end bound here, with the drive
+// name taken off: "Y:\DIR\A.TXT" reaches the share as "\DIR\A.TXT", the root
+// "Y:\" as "\".
 class DriveTable
 {
 public:
