@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/ChannelListStore.h"
+
+#include <string>
+
+namespace zolvarin {
+
+// "ListChan.1" (names with their marks) and "ListChan.0" (definitions) in the
+// program's folder `appDir`, which ends with its separator.
+
+// Replaces the store's contents from the two files. Raises "I/O error %d"
+// when "ListChan.1" cannot be read through, "Cannot open file %s" when
+// "ListChan.0" exists but cannot be read.
+void LoadChannelList(ChannelListStore &store, const std::string &appDir);
+
+// Writes both files from the store; each is replaced whole or not at all.
+// Raises "Cannot create file %s" when either cannot be written.
+void SaveChannelList(const ChannelListStore &store, const std::string &appDir);
+
+} // namespace zolvarin

@@ -1,0 +1,164 @@
+#include "platform/TextFile.h"
+
+#include "platform/Encoding.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolvarin {
+namespace {
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    int get() const { return m_fd; }
+    // Closes now, reporting what close() said.
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+int syncFolder(const std::string &folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno;
+    return ::fsync(fd.get()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool pathExists(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(cp1251ToUtf8(path).c_str(), &info) == 0;
+}
+
+ReadResult readWholeFile(const std::string &path, std::string &bytes)
+{
+    bytes.clear();
+    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {false, errno};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return {false, errno};
+    if (S_ISDIR(info.st_mode))
+        return {false, EISDIR};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return {true, errno};
+        }
+        if (got == 0)
+            return {true, 0};
+        bytes.append(buffer, std::size_t(got));
+    }
+}
+
+bool removeFile(const std::string &path)
+{
+    return ::unlink(cp1251ToUtf8(path).c_str()) == 0;
+}
+
+int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
+{
+    const std::string target = cp1251ToUtf8(path);
+    const std::string staging = target + ".new";
+    FileDescriptor fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    if (fd.get() < 0)
+        return errno;
+    int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
+    if (error == 0)
+        error = writeAll(fd.get(), bytes);
+    if (error == 0 && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (const int closeError = fd.close(); error == 0)
+        error = closeError;
+    if (error == 0 && ::rename(staging.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(staging.c_str());
+        return error;
+    }
+    // The rename itself must survive a power loss too.
+    return syncFolder(folderOf(target));
+}
+
+std::vector<std::string> splitCrLines(std::string_view text)
+{
+    text = text.substr(0, text.find('\x1A'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\r', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+std::vector<std::string> splitAnyLines(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && text[start] == '\r')
+            ++start;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+} // namespace zolvarin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace zolvarin {
+
+// Whole-file reading and replacing of the program's own text files, and the
+// line rules of the list files. Paths are Windows-1251.
+
+bool pathExists(const std::string &path);
+
+struct ReadResult
+{
+    bool opened = false; // a folder is not opened as a file
+    int error = 0;       // errno code of the failure, 0 when the whole file was read
+};
+ReadResult readWholeFile(const std::string &path, std::string &bytes);
+
+// False when there was nothing to remove or it could not be removed.
+bool removeFile(const std::string &path);
+
+// Writes a new file beside `path`, makes it durable and renames it over
+// `path`, so a crash or a full disk never leaves a torn file. The file gets
+// exactly `mode`. 0 on success, otherwise the errno code; the old file is then
+// untouched.
+int replaceFile(const std::string &path, std::string_view bytes, mode_t mode);
+
+// Lines that end at CR (an LF right after it is skipped); a Ctrl-Z byte ends
+// the text. An LF elsewhere is part of the line.
+std::vector<std::string> splitCrLines(std::string_view text);
+
+// Lines broken at CR, LF or CR LF (one break); a NUL byte ends the text; a
+// last line without a line end counts, a line end at the very end adds nothing.
+std::vector<std::string> splitAnyLines(std::string_view text);
+
+} // namespace zolvarin

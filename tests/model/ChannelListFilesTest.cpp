@@ -1,0 +1,262 @@
+#include "model/ChannelDef.h"
+#include "model/ChannelListFiles.h"
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zolvarin {
+namespace {
+
+// ListChan and ListChan0 as two plain vectors.
+class MemoryChannelList : public ChannelListStore
+{
+public:
+    void clearNames() override { names.clear(); }
+    void clearDefinitions() override { definitions.clear(); }
+    void addName(const std::string &name, bool checked) override { names.push_back({name, checked}); }
+    void addDefinition(const std::string &definition) override { definitions.push_back(definition); }
+    int nameCount() const override { return int(names.size()); }
+    int definitionCount() const override { return int(definitions.size()); }
+    std::string name(int index) const override { return names.at(std::size_t(index)).first; }
+    bool isChecked(int index) const override { return names.at(std::size_t(index)).second; }
+    std::string definition(int index) const override { return definitions.at(std::size_t(index)); }
+
+    std::vector<std::pair<std::string, bool>> names;
+    std::vector<std::string> definitions;
+};
+
+using Names = std::vector<std::pair<std::string, bool>>;
+
+class ChannelListFiles : public testing::Test
+{
+protected:
+    std::string path(const char *name) const { return appDir + name; }
+
+    void write(const char *name, const std::string &bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    std::string read(const char *name) const
+    {
+        std::ostringstream bytes;
+        bytes << std::ifstream(path(name), std::ios::binary).rdbuf();
+        return bytes.str();
+    }
+
+    MemoryChannelList loaded() const
+    {
+        MemoryChannelList list;
+        list.names = {{"stale", true}};
+        list.definitions = {"stale"};
+        LoadChannelList(list, appDir);
+        return list;
+    }
+
+    QTemporaryDir dir;
+    std::string appDir = dir.path().toStdString() + "/";
+};
+
+TEST_F(ChannelListFiles, LoadReadsMarksNamesAndDefinitions)
+{
+    write("ListChan.1", "[~+~]\xCA\xE0\xED\xE0\xEB 1\r\n"
+                        "\r\n"
+                        "   [~-~] second  \r\n"
+                        "[~+~]\r\n"
+                        "[~+~]lf\nin name\r\n"
+                        "[~+~]cut\x1A[~+~]after ctrl-z\r\n");
+    write("ListChan.0", "def1\r\ndef2\n\ndef4\rdef5");
+    const MemoryChannelList list = loaded();
+    EXPECT_EQ(list.names, (Names{{"\xCA\xE0\xED\xE0\xEB 1", true},
+                                 {" second", false},
+                                 {"", true},
+                                 {"lf\nin name", true},
+                                 {"cut", true}}));
+    EXPECT_EQ(list.definitions, (std::vector<std::string>{"def1", "def2", "", "def4", "def5"}));
+}
+
+TEST_F(ChannelListFiles, ListsArePairedByPositionAndPadded)
+{
+    write("ListChan.1", "[~+~]one\r\nno mark\r\n[~-~]three\r\n");
+    write("ListChan.0", "A\r\nB\r\nC\r\n");
+    MemoryChannelList list = loaded();
+    EXPECT_EQ(list.names, (Names{{"one", true}, {"three", false}, {"???", false}}));
+    EXPECT_EQ(list.definitions, (std::vector<std::string>{"A", "B", "C"}));
+
+    write("ListChan.0", "A\r\n");
+    list = loaded();
+    EXPECT_EQ(list.definitions, (std::vector<std::string>{"A", DefaultChannelDef()}));
+}
+
+TEST_F(ChannelListFiles, MissingFilesArePadded)
+{
+    EXPECT_TRUE(loaded().names.empty());
+    EXPECT_TRUE(loaded().definitions.empty());
+
+    write("ListChan.0", "X\r\nY\r\n");
+    EXPECT_EQ(loaded().names, (Names{{"???", false}, {"???", false}}));
+
+    removeFile(path("ListChan.0"));
+    write("ListChan.1", "[~+~]a\r\n");
+    EXPECT_EQ(loaded().definitions, (std::vector<std::string>{DefaultChannelDef()}));
+}
+
+TEST_F(ChannelListFiles, SeventyChannelsComeBackAsSixtyFourAndSixUnknown)
+{
+    MemoryChannelList saved;
+    for (int i = 1; i <= 70; ++i) {
+        saved.names.push_back({"ch" + std::to_string(i), i % 2 == 0});
+        saved.definitions.push_back("def" + std::to_string(i));
+    }
+    SaveChannelList(saved, appDir);
+    const MemoryChannelList list = loaded();
+    ASSERT_EQ(list.nameCount(), 70);
+    EXPECT_EQ(list.names[63], (std::pair<std::string, bool>{"ch64", true}));
+    for (int i = 64; i < 70; ++i)
+        EXPECT_EQ(list.names[std::size_t(i)], (std::pair<std::string, bool>{"???", false}));
+    EXPECT_EQ(list.definitions, saved.definitions);
+}
+
+TEST_F(ChannelListFiles, InvalidMarksUseUpTheSixtyFourButEmptyLinesDoNot)
+{
+    std::string names;
+    for (int i = 0; i < 10; ++i)
+        names += "\r\n   \r\n";
+    for (int i = 0; i < 63; ++i)
+        names += "bad line\r\n";
+    names += "[~+~]last counted\r\n[~+~]over the limit\r\n";
+    write("ListChan.1", names);
+    EXPECT_EQ(loaded().names, (Names{{"last counted", true}}));
+}
+
+TEST_F(ChannelListFiles, SaveThenLoadRestoresEveryByte)
+{
+    MemoryChannelList saved;
+    saved.names = {{"  padded name  ", true}, {"\xB8\xEB\xEA\xE0", false}};
+    std::string allBytes;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '\r' && byte != '\n')
+            allBytes.push_back(char(byte));
+    }
+    saved.definitions = {"  ModeChan=0;Mask= *.* ;  ", allBytes};
+    SaveChannelList(saved, appDir);
+
+    EXPECT_EQ(read("ListChan.1"), "[~+~]padded name\r\n[~-~]\xB8\xEB\xEA\xE0\r\n");
+    const MemoryChannelList list = loaded();
+    EXPECT_EQ(list.names, (Names{{"padded name", true}, {"\xB8\xEB\xEA\xE0", false}}));
+    EXPECT_EQ(list.definitions, saved.definitions);
+}
+
+TEST_F(ChannelListFiles, EmptyListLeavesNoNamesFileAndAnEmptyDefinitionsFile)
+{
+    write("ListChan.1", "[~+~]old\r\n");
+    SaveChannelList(MemoryChannelList(), appDir);
+    EXPECT_FALSE(pathExists(path("ListChan.1")));
+    EXPECT_TRUE(pathExists(path("ListChan.0")));
+    EXPECT_EQ(read("ListChan.0"), "");
+    EXPECT_TRUE(loaded().names.empty());
+}
+
+TEST_F(ChannelListFiles, DefinitionsFileIsPrivateToItsOwner)
+{
+    write("ListChan.0", "old\r\n");
+    ::chmod(path("ListChan.0").c_str(), 0644);
+    MemoryChannelList saved;
+    saved.names = {{"a", true}};
+    saved.definitions = {"FromPsw=secret;"};
+    SaveChannelList(saved, appDir);
+    struct stat info {};
+    ASSERT_EQ(::stat(path("ListChan.0").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ChannelListFiles, DefinitionsThatCannotBeReadRaiseCannotOpen)
+{
+    ASSERT_EQ(::mkdir(path("ListChan.0").c_str(), 0700), 0);
+    MemoryChannelList list;
+    try {
+        LoadChannelList(list, appDir);
+        FAIL() << "no error raised";
+    } catch (const Error &error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file " + path("ListChan.0"));
+    }
+}
+
+TEST_F(ChannelListFiles, NamesFileFailingPartWayRaisesIoError)
+{
+    // Reading this process's memory from address 0 fails after a successful open.
+    ASSERT_EQ(::symlink("/proc/self/mem", path("ListChan.1").c_str()), 0);
+    write("ListChan.0", "d\r\n");
+    MemoryChannelList list;
+    try {
+        LoadChannelList(list, appDir);
+        FAIL() << "no error raised";
+    } catch (const IoError &error) {
+        EXPECT_EQ(std::string(error.what()), "I/O error " + std::to_string(error.code()));
+        EXPECT_NE(error.code(), 0);
+    }
+    EXPECT_TRUE(list.definitions.empty()) << "the definitions are not loaded after the error";
+}
+
+TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
+{
+    MemoryChannelList saved;
+    saved.names = {{"a", true}};
+    saved.definitions = {"d"};
+    for (const char *blocked : {"ListChan.1.new", "ListChan.0.new"}) {
+        SCOPED_TRACE(blocked);
+        QTemporaryDir fresh;
+        appDir = fresh.path().toStdString() + "/";
+        // A folder where the staging file must go makes the write fail even for root.
+        ASSERT_EQ(::mkdir(path(blocked).c_str(), 0700), 0);
+        const std::string file = std::string(blocked).substr(0, 10);
+        try {
+            SaveChannelList(saved, appDir);
+            FAIL() << "no error raised";
+        } catch (const Error &error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(file.c_str()));
+        }
+    }
+}
+
+TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsTheOldFiles)
+{
+    MemoryChannelList old;
+    old.names = {{"old", true}};
+    old.definitions = {"old definition"};
+    SaveChannelList(old, appDir);
+
+    MemoryChannelList bigger;
+    for (int i = 0; i < 2000; ++i) {
+        bigger.names.push_back({"channel " + std::to_string(i), true});
+        bigger.definitions.push_back(std::string(100, 'x'));
+    }
+    // The file-size limit stands in for a disk that fills up during the write.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(SaveChannelList(bigger, appDir), Error);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(read("ListChan.1"), "[~+~]old\r\n");
+    EXPECT_EQ(read("ListChan.0"), "old definition\r\n");
+    EXPECT_FALSE(pathExists(path("ListChan.1.new")));
+}
+
+} // namespace
+} // namespace zolvarin
