@@ -1,0 +1,172 @@
+#include "platform/SmbFileSystem.h"
+
+#include "platform/Encoding.h"
+#include "platform/SmbFiles.h"
+
+#include <libsmbclient.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace zolvarin {
+
+namespace {
+
+constexpr std::uint32_t DirectoryAttribute = 0x10;
+constexpr std::uint32_t NormalAttribute = 0x80;
+constexpr std::uint32_t KeptAttributes = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
+
+// A name the server chose never picks another folder, and must be
+// expressible in Windows-1251.
+std::optional<std::string> acceptableName(const char *utf8Name)
+{
+    const std::string_view name(utf8Name);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != name.npos)
+        return std::nullopt;
+    return utf8ToCp1251(name);
+}
+
+// libsmbclient folds the DOS attributes into the mode bits of a stat.
+std::uint32_t attributesOfMode(mode_t mode)
+{
+    std::uint32_t attributes = 0;
+    if (!(mode & S_IWUSR))
+        attributes |= AttrReadOnly;
+    if (mode & S_IXUSR)
+        attributes |= AttrArchive;
+    if (mode & S_IXGRP)
+        attributes |= AttrSystem;
+    if (mode & S_IXOTH)
+        attributes |= AttrHidden;
+    return attributes;
+}
+
+// The whole listing is fetched when the folder is opened, so it is taken
+// over at once and the handle closed.
+class SmbEnumeration : public FileEnumeration
+{
+public:
+    explicit SmbEnumeration(std::vector<FileEntry> entries) : m_entries(std::move(entries)) {}
+
+    bool next(FileEntry &entry) override
+    {
+        if (m_next == m_entries.size())
+            return false;
+        entry = std::move(m_entries[m_next++]);
+        return true;
+    }
+
+private:
+    std::vector<FileEntry> m_entries;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root)
+    : m_session(std::move(session)), m_root(std::move(root))
+{
+}
+
+std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &folder)
+{
+    SMBCCTX *context = m_session->context();
+    std::vector<FileEntry> entries;
+    if (SMBCFILE *dir = smbc_getFunctionOpendir(context)(context, m_root.url(folder).c_str())) {
+        const auto readNext = smbc_getFunctionReaddirPlus(context);
+        while (const libsmb_file_info *info = readNext(context, dir)) {
+            if (info->attrs & DirectoryAttribute)
+                continue;
+            if (std::optional<std::string> name = acceptableName(info->name))
+                entries.push_back({std::move(*name), std::int64_t(info->size), info->attrs & KeptAttributes});
+        }
+        smbc_getFunctionClosedir(context)(context, dir);
+    }
+    return std::make_unique<SmbEnumeration>(std::move(entries));
+}
+
+std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
+{
+    SMBCCTX *context = m_session->context();
+    struct stat info {};
+    if (smbc_getFunctionStat(context)(context, m_root.url(path).c_str(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const std::size_t nameStart = path.find_last_of("\\/");
+    std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
+    return FileEntry{std::move(name), std::int64_t(info.st_size), attributesOfMode(info.st_mode)};
+}
+
+bool SmbFileSystem::deleteFile(const std::string &path)
+{
+    SMBCCTX *context = m_session->context();
+    return smbc_getFunctionUnlink(context)(context, m_root.url(path).c_str()) == 0;
+}
+
+bool SmbFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
+{
+    SMBCCTX *context = m_session->context();
+    attributes &= KeptAttributes;
+    // Zero would mean "leave them as they are" to the server.
+    char value[16];
+    const int length = std::snprintf(value, sizeof value, "0x%X", attributes ? attributes : NormalAttribute);
+    return smbc_getFunctionSetxattr(context)(context, m_root.url(path).c_str(), "system.dos_attr.mode",
+                                             value, std::size_t(length), 0)
+        == 0;
+}
+
+bool SmbFileSystem::rename(const std::string &from, const std::string &to)
+{
+    SMBCCTX *context = m_session->context();
+    return smbc_getFunctionRename(context)(context, m_root.url(from).c_str(), context,
+                                           m_root.url(to).c_str())
+        == 0;
+}
+
+std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
+{
+    SMBCCTX *context = m_session->context();
+    SMBCFILE *file = smbc_getFunctionOpen(context)(context, m_root.url(path).c_str(), O_RDONLY, 0);
+    if (!file) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    if (smbc_getFunctionFstat(context)(context, file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        smbc_getFunctionClose(context)(context, file);
+        return nullptr;
+    }
+    return std::make_unique<SmbReadableFile>(m_session, file, std::int64_t(info.st_size));
+}
+
+std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int &error)
+{
+    if (const std::optional<FileEntry> existing = stat(path); existing && existing->attributes & AttrReadOnly) {
+        error = EACCES;
+        return nullptr;
+    }
+    SMBCCTX *context = m_session->context();
+    SMBCFILE *file = smbc_getFunctionOpen(context)(context, m_root.url(path).c_str(),
+                                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file) {
+        error = errno;
+        return nullptr;
+    }
+    return std::make_unique<SmbWritableFile>(m_session, file);
+}
+
+std::string SmbFileSystem::folderIdentity(const std::string &folder)
+{
+    SMBCCTX *context = m_session->context();
+    struct stat info {};
+    if (smbc_getFunctionStat(context)(context, m_root.url(folder).c_str(), &info) != 0
+        || !S_ISDIR(info.st_mode))
+        return {};
+    return m_root.identity(folder);
+}
+
+} // namespace zolvarin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/SmbPath.h"
+#include "platform/SmbSession.h"
+
+#include <memory>
+
+namespace zolvarin {
+
+// A folder of a share as a file system: paths arrive relative to it
+// ("\DIR\A.TXT", the folder itself as "\"). Attributes are the share's DOS
+// attributes.
+class SmbFileSystem : public FileSystem
+{
+public:
+    SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root);
+
+    std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
+    std::optional<FileEntry> stat(const std::string &path) override;
+    bool deleteFile(const std::string &path) override;
+    bool setAttributes(const std::string &path, std::uint32_t attributes) override;
+    bool rename(const std::string &from, const std::string &to) override;
+    std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::string folderIdentity(const std::string &folder) override;
+
+private:
+    std::shared_ptr<SmbSession> m_session;
+    SmbLocation m_root;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,100 @@
+#include "platform/SmbFiles.h"
+
+#include <libsmbclient.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace zolvarin {
+
+namespace {
+
+// Large enough that libsmbclient keeps several requests in flight per refill.
+constexpr std::size_t TransferBufferSize = 4 * 1024 * 1024;
+
+} // namespace
+
+SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file,
+                                 std::int64_t length)
+    : m_session(std::move(session)), m_file(file), m_length(length), m_buffer(TransferBufferSize)
+{
+}
+
+SmbReadableFile::~SmbReadableFile()
+{
+    smbc_getFunctionClose(m_session->context())(m_session->context(), m_file);
+}
+
+std::int64_t SmbReadableFile::read(char *buffer, std::size_t size)
+{
+    if (m_begin == m_end) {
+        const ssize_t received = smbc_getFunctionRead(m_session->context())(
+            m_session->context(), m_file, m_buffer.data(), m_buffer.size());
+        if (received < 0)
+            return -1;
+        m_begin = 0;
+        m_end = std::size_t(received);
+    }
+    const std::size_t delivered = std::min(size, m_end - m_begin);
+    std::memcpy(buffer, m_buffer.data() + m_begin, delivered);
+    m_begin += delivered;
+    return std::int64_t(delivered);
+}
+
+SmbWritableFile::SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file)
+    : m_session(std::move(session)), m_file(file)
+{
+    m_buffer.reserve(TransferBufferSize);
+}
+
+SmbWritableFile::~SmbWritableFile()
+{
+    close();
+}
+
+std::int64_t SmbWritableFile::write(const char *data, std::size_t size)
+{
+    if (m_failed || !m_file)
+        return -1;
+    if (m_buffer.size() + size > TransferBufferSize && !flush())
+        return -1;
+    m_buffer.insert(m_buffer.end(), data, data + size);
+    if (m_buffer.size() >= TransferBufferSize && !flush())
+        return -1;
+    return std::int64_t(size);
+}
+
+bool SmbWritableFile::flush()
+{
+    SMBCCTX *context = m_session->context();
+    std::size_t written = 0;
+    while (written < m_buffer.size()) {
+        const ssize_t result = smbc_getFunctionWrite(context)(
+            context, m_file, m_buffer.data() + written, m_buffer.size() - written);
+        if (result <= 0) {
+            m_failed = true;
+            return false;
+        }
+        written += std::size_t(result);
+    }
+    m_buffer.clear();
+    return true;
+}
+
+bool SmbWritableFile::close()
+{
+    if (!m_file)
+        return false;
+    SMBCFILE *file = std::exchange(m_file, nullptr);
+    return smbc_getFunctionClose(m_session->context())(m_session->context(), file) == 0;
+}
+
+bool SmbWritableFile::finish()
+{
+    const bool flushed = !m_failed && m_file && flush();
+    const bool closed = close();
+    return flushed && closed;
+}
+
+} // namespace zolvarin

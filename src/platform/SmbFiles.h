@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/SmbSession.h"
+
+#include <memory>
+#include <vector>
+
+typedef struct _SMBCFILE SMBCFILE;
+
+namespace zolvarin {
+
+// A file on a share read through a large buffer: the copy asks for small
+// blocks, and each of them must not cost a network round trip.
+class SmbReadableFile : public ReadableFile
+{
+public:
+    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::int64_t length);
+    ~SmbReadableFile() override;
+
+    std::int64_t length() override { return m_length; }
+    std::int64_t read(char *buffer, std::size_t size) override;
+
+private:
+    std::shared_ptr<SmbSession> m_session;
+    SMBCFILE *m_file;
+    std::int64_t m_length;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+};
+
+// A file on a share written through a large buffer for the same reason.
+class SmbWritableFile : public WritableFile
+{
+public:
+    SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file);
+    ~SmbWritableFile() override;
+
+    std::int64_t write(const char *data, std::size_t size) override;
+    bool finish() override;
+
+private:
+    bool flush();
+    bool close();
+
+    std::shared_ptr<SmbSession> m_session;
+    SMBCFILE *m_file;
+    std::vector<char> m_buffer;
+    bool m_failed = false;
+};
+
+} // namespace zolvarin

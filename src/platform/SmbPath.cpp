@@ -1,0 +1,104 @@
+#include "platform/SmbPath.h"
+
+#include "platform/Encoding.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zolvarin {
+
+namespace {
+
+bool isSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
+}
+
+std::vector<std::string> components(const std::string &path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char ch : path) {
+        if (!isSeparator(ch)) {
+            part += ch;
+        } else if (!part.empty()) {
+            parts.push_back(std::move(part));
+            part.clear();
+        }
+    }
+    if (!part.empty())
+        parts.push_back(std::move(part));
+    return parts;
+}
+
+bool isHostName(const std::string &server)
+{
+    return !server.empty() && std::all_of(server.begin(), server.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return std::isalnum(byte) || ch == '-' || ch == '.' || ch == '_';
+    });
+}
+
+void appendEncoded(std::string &url, const std::string &component1251)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char ch : cp1251ToUtf8(component1251)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (std::isalnum(byte) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            url += ch;
+        } else {
+            url += '%';
+            url += hex[byte >> 4];
+            url += hex[byte & 0x0F];
+        }
+    }
+}
+
+} // namespace
+
+std::optional<SmbLocation> SmbLocation::parse(const std::string &remotePath)
+{
+    if (remotePath.size() < 2 || remotePath[0] != '\\' || remotePath[1] != '\\')
+        return std::nullopt;
+    std::vector<std::string> parts = components(remotePath.substr(2));
+    if (parts.size() < 2 || !isHostName(parts[0]))
+        return std::nullopt;
+    SmbLocation location;
+    location.server = parts[0];
+    location.share = parts[1];
+    location.folder.assign(parts.begin() + 2, parts.end());
+    return location;
+}
+
+std::string SmbLocation::serverUrl() const
+{
+    return "smb://" + server + "/";
+}
+
+std::string SmbLocation::url(const std::string &relativePath) const
+{
+    std::string url = "smb://" + server + "/";
+    appendEncoded(url, share);
+    for (const std::string &part : folder) {
+        url += '/';
+        appendEncoded(url, part);
+    }
+    for (const std::string &part : components(relativePath)) {
+        url += '/';
+        appendEncoded(url, part);
+    }
+    return url;
+}
+
+std::string SmbLocation::identity(const std::string &relativePath) const
+{
+    std::string key = "\\\\" + server + "\\" + share;
+    for (const std::string &part : folder)
+        key += "\\" + part;
+    for (const std::string &part : components(relativePath))
+        key += "\\" + part;
+    // Every character came from Windows-1251, so the upper-cased text converts back.
+    return toCp1251(fromCp1251(key).toUpper()).value_or(key);
+}
+
+} // namespace zolvarin

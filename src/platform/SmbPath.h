@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zolvarin {
+
+// A folder on a share, split out of "\\server\share\dir..." (Windows-1251).
+struct SmbLocation
+{
+    std::string server;
+    std::string share;
+    std::vector<std::string> folder; // components below the share
+
+    // Accepts "\\server\share" with optional folders below; the server must be
+    // a plain host name or address, so that nothing in it can read as URL
+    // credentials, a port or options.
+    static std::optional<SmbLocation> parse(const std::string &remotePath);
+
+    // The URL for libsmbclient of a path inside this folder ("\DIR\A.TXT",
+    // "\" for the folder itself). Every component is percent-encoded UTF-8.
+    std::string url(const std::string &relativePath = {}) const;
+    // The share's server only, for asking whether the logon itself succeeds.
+    std::string serverUrl() const;
+
+    // Equal for two paths that name the same folder on the same share, as a
+    // share compares names: without regard to case.
+    std::string identity(const std::string &relativePath) const;
+};
+
+} // namespace zolvarin
