@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/DriveTable.h"
+#include "platform/FileSystem.h"
+
+namespace zolvarin {
+
+// Sends a path under "Y:" or "Z:" (either case) to the share bound to that
+// drive name, with the drive name taken off, and every other path to the
+// local back end. An operation on a drive with nothing bound fails (ENOENT)
+// or finds nothing.
+class FileSystemRouter : public FileSystem
+{
+public:
+    FileSystemRouter(const DriveTable &drives, FileSystem &local);
+
+    std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
+    std::optional<FileEntry> stat(const std::string &path) override;
+    bool deleteFile(const std::string &path) override;
+    bool setAttributes(const std::string &path, std::uint32_t attributes) override;
+    bool rename(const std::string &from, const std::string &to) override;
+    std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::string folderIdentity(const std::string &folder) override;
+
+private:
+    struct Route
+    {
+        FileSystem *target; // null for a drive with nothing bound
+        std::string path;   // as the target knows it
+        char drive;         // 0 for the local back end
+    };
+
+    Route route(const std::string &path) const;
+
+    const DriveTable &m_drives;
+    FileSystem &m_local;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "transfer/WildcardMask.h"
+
+#include <memory>
+#include <string>
+
+namespace zolvarin {
+
+// The files of a folder that take part in a sweep, in the order the file
+// system gives them: those matching the mask (trimmed; empty means "*.*")
+// with a length above zero. Passed over as well: a name that could reach
+// outside the folder (a path separator in it, "." or "..") and the temporary
+// file of an unfinished copy, which is not a real file.
+class MatchingFiles
+{
+public:
+    MatchingFiles(FileSystem &fileSystem, const std::string &folder, std::string mask);
+
+    bool next(FileEntry &entry);
+
+private:
+    static std::string maskOrAll(std::string mask);
+    static bool isPlainName(const std::string &name);
+
+    WildcardMask m_mask;
+    std::unique_ptr<FileEnumeration> m_enumeration;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,90 @@
+#include "transfer/TemporaryTarget.h"
+
+#include "platform/Error.h"
+#include "transfer/FolderPath.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zolvarin {
+namespace {
+
+constexpr std::string_view kPrefix = ".zolvarin-";
+constexpr std::string_view kSuffix = ".part";
+constexpr std::size_t kHashDigits = 16;
+
+// FNV-1a: a fixed-length name whatever the length of the target's name, so
+// the temporary name never runs into the file system's name limit.
+std::uint64_t nameHash(std::string_view name)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char ch : name) {
+        hash ^= static_cast<unsigned char>(ch);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+bool isHexDigit(char ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
+}
+
+} // namespace
+
+std::string temporaryNameFor(std::string_view targetName)
+{
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(nameHash(targetName)));
+    return std::string(kPrefix) + digits + std::string(kSuffix);
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() != kPrefix.size() + kHashDigits + kSuffix.size() || !name.starts_with(kPrefix)
+        || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view digits = name.substr(kPrefix.size(), kHashDigits);
+    for (const char ch : digits) {
+        if (!isHexDigit(ch))
+            return false;
+    }
+    return true;
+}
+
+TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath)
+    : m_fileSystem(fileSystem), m_targetPath(std::move(targetPath))
+{
+    // Creating the temporary file would succeed where the target itself may
+    // not be replaced, so ask first, as creating the target would have.
+    if (const std::optional<FileEntry> existing = m_fileSystem.stat(m_targetPath);
+        existing && (existing->attributes & (AttrReadOnly | AttrSystem)))
+        throw IoError(EACCES);
+
+    const std::string_view name = fileNamePart(m_targetPath);
+    m_temporaryPath = m_targetPath.substr(0, m_targetPath.size() - name.size())
+                      + temporaryNameFor(name);
+    int error = 0;
+    m_file = m_fileSystem.create(m_temporaryPath, error);
+    if (!m_file)
+        throw IoError(error);
+}
+
+TemporaryTarget::~TemporaryTarget()
+{
+    if (m_committed)
+        return;
+    m_file.reset();
+    m_fileSystem.deleteFile(m_temporaryPath);
+}
+
+bool TemporaryTarget::commit()
+{
+    const bool finished = m_file->finish();
+    m_file.reset();
+    m_committed = finished && m_fileSystem.rename(m_temporaryPath, m_targetPath);
+    return m_committed;
+}
+
+} // namespace zolvarin

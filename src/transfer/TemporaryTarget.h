@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <string>
+#include <string_view>
+
+namespace zolvarin {
+
+// The name a copy writes to before it becomes the target: hidden, in the
+// target's folder, and the same for the same target name, so a retry after a
+// crash reuses (and replaces) what the crashed copy left.
+std::string temporaryNameFor(std::string_view targetName);
+bool isTemporaryName(std::string_view name);
+
+// A target file written under its temporary name and renamed over the
+// target only when complete. Unless committed, the temporary file is
+// closed and deleted when this goes, whichever way the copy ends.
+class TemporaryTarget
+{
+public:
+    // Raises IoError with the system's code when the target may not be
+    // replaced (read-only or system) or the temporary file cannot be created
+    // (the folder is missing or not writable).
+    TemporaryTarget(FileSystem &fileSystem, std::string targetPath);
+    ~TemporaryTarget();
+    TemporaryTarget(const TemporaryTarget &) = delete;
+    TemporaryTarget &operator=(const TemporaryTarget &) = delete;
+
+    std::int64_t write(const char *data, std::size_t size) { return m_file->write(data, size); }
+
+    // Makes the content durable and renames it over the target; false (and
+    // the temporary file gone) when either step failed.
+    bool commit();
+
+private:
+    FileSystem &m_fileSystem;
+    std::string m_targetPath;
+    std::string m_temporaryPath;
+    std::unique_ptr<WritableFile> m_file;
+    bool m_committed = false;
+};
+
+} // namespace zolvarin
