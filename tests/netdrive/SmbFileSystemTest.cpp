@@ -1,0 +1,187 @@
+#include "platform/NetErrorCodes.h"
+#include "SambaFixture.h"
+
+#include <cerrno>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace zolvarin::test {
+namespace {
+
+class SmbFileSystemTest : public SambaFixture
+{
+protected:
+    void SetUp() override
+    {
+        SambaFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(ConnectNetDrive(drives, server->uncPath(), SambaServer::password, "Y"), NetOk);
+        share = table.share('Y');
+    }
+
+    std::map<std::string, FileEntry> listing(const std::string &folder = "\\")
+    {
+        std::map<std::string, FileEntry> entries;
+        FileEntry entry;
+        for (auto files = share->enumerate(folder); files->next(entry);)
+            entries[entry.name] = entry;
+        return entries;
+    }
+
+    std::string serverContent(const std::string &name)
+    {
+        std::ifstream in(server->shareFolder() / name, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    FileSystem *share = nullptr;
+};
+
+std::string randomBytes(std::size_t size)
+{
+    std::mt19937 generator(42);
+    std::string bytes(size, '\0');
+    for (char &byte : bytes)
+        byte = char(generator());
+    return bytes;
+}
+
+TEST_F(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAndSizes)
+{
+    putOnServer("PLAIN.TXT", "12345");
+    putOnServer("HIDDEN.TXT", "1");
+    putOnServer("READONLY.TXT", "");
+    putOnServer("\xD0\x94.TXT", "22");                 // Cyrillic Д: listed in Windows-1251
+    putOnServer("\xE6\x97\xA5.TXT", "x");              // a CJK name Windows-1251 cannot hold
+    std::filesystem::create_directory(server->shareFolder() / "FOLDER");
+    ASSERT_EQ(server->runClient("setmode HIDDEN.TXT +h; setmode READONLY.TXT +r; setmode PLAIN.TXT +a"), 0);
+
+    const auto entries = listing();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries.at("PLAIN.TXT").length, 5);
+    EXPECT_EQ(entries.at("PLAIN.TXT").attributes, std::uint32_t(AttrArchive));
+    EXPECT_TRUE(entries.at("HIDDEN.TXT").attributes & AttrHidden);
+    EXPECT_FALSE(entries.at("HIDDEN.TXT").attributes & AttrReadOnly);
+    EXPECT_TRUE(entries.at("READONLY.TXT").attributes & AttrReadOnly);
+    EXPECT_EQ(entries.at("\xC4.TXT").length, 2);
+    EXPECT_TRUE(listing("\\FOLDER").empty());
+    EXPECT_TRUE(listing("\\MISSING").empty());
+}
+
+TEST_F(SmbFileSystemTest, StatSeesRegularFilesOnly)
+{
+    putOnServer("A.TXT", "abc");
+    std::filesystem::create_directory(server->shareFolder() / "SUB");
+    ASSERT_EQ(server->runClient("setmode A.TXT +rh"), 0);
+
+    const std::optional<FileEntry> entry = share->stat("\\a.txt");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->name, "a.txt");
+    EXPECT_EQ(entry->length, 3);
+    EXPECT_EQ(entry->attributes & (AttrReadOnly | AttrHidden), std::uint32_t(AttrReadOnly | AttrHidden));
+    EXPECT_FALSE(share->stat("\\SUB").has_value());
+    EXPECT_FALSE(share->stat("\\NONE.TXT").has_value());
+}
+
+TEST_F(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
+{
+    // Larger than the read-ahead buffer and not a multiple of the block.
+    const std::string content = randomBytes(9 * 1024 * 1024 + 123);
+    putOnServer("BIG.BIN", content);
+
+    int error = 0;
+    const auto file = share->openRead("\\BIG.BIN", error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_EQ(file->length(), std::int64_t(content.size()));
+    std::string read;
+    char block[16384];
+    for (std::int64_t got; (got = file->read(block, sizeof block)) > 0;)
+        read.append(block, std::size_t(got));
+    EXPECT_TRUE(read == content) << "read " << read.size() << " of " << content.size() << " bytes";
+
+    EXPECT_EQ(share->openRead("\\NONE.BIN", error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(SmbFileSystemTest, CreateWritesNewAndEmptiesExistingButRefusesReadOnly)
+{
+    const std::string content = randomBytes(5 * 1024 * 1024 + 7);
+    putOnServer("OLD.BIN", std::string(20 * 1024 * 1024, 'o'));
+    for (const char *name : {"\\NEW.BIN", "\\OLD.BIN"}) {
+        int error = 0;
+        auto file = share->create(name, error);
+        ASSERT_NE(file, nullptr) << name << ": " << error;
+        for (std::size_t at = 0; at < content.size(); at += 16384) {
+            const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
+            ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
+        }
+        EXPECT_TRUE(file->finish());
+        EXPECT_TRUE(serverContent(name + 1) == content) << name;
+    }
+
+    putOnServer("RO.TXT", "keep");
+    ASSERT_EQ(server->runClient("setmode RO.TXT +r"), 0);
+    int error = 0;
+    EXPECT_EQ(share->create("\\RO.TXT", error), nullptr);
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(serverContent("RO.TXT"), "keep");
+}
+
+TEST_F(SmbFileSystemTest, ArchiveAloneClearsReadOnlyAndHidden)
+{
+    putOnServer("A.TXT", "abc");
+    ASSERT_EQ(server->runClient("setmode A.TXT +rhs"), 0);
+    ASSERT_EQ(listing().at("A.TXT").attributes & (AttrReadOnly | AttrHidden | AttrSystem),
+              std::uint32_t(AttrReadOnly | AttrHidden | AttrSystem));
+
+    EXPECT_TRUE(share->setAttributes("\\A.TXT", AttrArchive));
+    EXPECT_EQ(listing().at("A.TXT").attributes, std::uint32_t(AttrArchive));
+    EXPECT_TRUE(share->deleteFile("\\A.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(server->shareFolder() / "A.TXT"));
+    EXPECT_FALSE(share->setAttributes("\\A.TXT", AttrArchive));
+    EXPECT_FALSE(share->deleteFile("\\A.TXT"));
+}
+
+TEST_F(SmbFileSystemTest, RenameReplacesAnExistingTarget)
+{
+    putOnServer("PART.TMP", "new");
+    putOnServer("T.TXT", "old");
+    EXPECT_TRUE(share->rename("\\PART.TMP", "\\T.TXT"));
+    EXPECT_EQ(serverContent("T.TXT"), "new");
+    EXPECT_FALSE(std::filesystem::exists(server->shareFolder() / "PART.TMP"));
+    EXPECT_FALSE(share->rename("\\PART.TMP", "\\T.TXT"));
+}
+
+TEST_F(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
+{
+    std::filesystem::create_directories(server->shareFolder() / "In" / "Sub");
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
+    FileSystem *in = table.share('Z');
+
+    EXPECT_FALSE(share->folderIdentity("\\In\\Sub").empty());
+    EXPECT_EQ(share->folderIdentity("\\In\\Sub"), in->folderIdentity("\\SUB\\"));
+    EXPECT_EQ(share->folderIdentity("\\"), share->folderIdentity("\\"));
+    EXPECT_NE(share->folderIdentity("\\"), in->folderIdentity("\\"));
+    EXPECT_EQ(share->folderIdentity("\\Missing"), "");
+}
+
+TEST_F(SmbFileSystemTest, AStoppedServerFailsReadsInsteadOfHanging)
+{
+    putOnServer("BIG.BIN", randomBytes(12 * 1024 * 1024));
+    int error = 0;
+    const auto file = share->openRead("\\BIG.BIN", error);
+    ASSERT_NE(file, nullptr);
+    char block[16384];
+    ASSERT_GT(file->read(block, sizeof block), 0);
+    server->kill();
+    std::int64_t got = 0;
+    while ((got = file->read(block, sizeof block)) > 0) {
+    }
+    EXPECT_EQ(got, -1);
+}
+
+} // namespace
+} // namespace zolvarin::test

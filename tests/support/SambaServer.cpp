@@ -1,0 +1,198 @@
+#include "support/SambaServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace zolvarin::test {
+
+namespace {
+
+std::string loginUserName()
+{
+    const passwd *entry = getpwuid(getuid());
+    return entry ? entry->pw_name : "root";
+}
+
+bool somethingListens(const std::string &address)
+{
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(445);
+    inet_pton(AF_INET, address.c_str(), &target.sin_addr);
+    const bool connected = connect(sock, reinterpret_cast<sockaddr *>(&target), sizeof target) == 0;
+    close(sock);
+    return connected;
+}
+
+// A loopback address of this process's own, so that parallel test processes
+// each have a server; one where nothing listens yet.
+std::string freeLoopbackAddress()
+{
+    const unsigned seed = unsigned(getpid());
+    for (unsigned attempt = 0; attempt < 64; ++attempt) {
+        const unsigned n = seed + attempt * 7919;
+        const std::string address = "127.0." + std::to_string(n / 250 % 250 + 1) + "."
+            + std::to_string(n % 250 + 2);
+        if (!somethingListens(address))
+            return address;
+    }
+    return {};
+}
+
+// Runs a program with `input` on its standard input, output to `log`; its exit status.
+int runProgram(const std::vector<std::string> &args, const std::string &input,
+               const std::filesystem::path &log)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[0], STDIN_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        std::vector<char *> argv;
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[0]);
+    if (!input.empty() && write(pipeFds[1], input.data(), input.size()) < 0)
+        ADD_FAILURE() << "cannot feed " << args[0];
+    close(pipeFds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path) << text;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+} // namespace
+
+SambaServer::SambaServer()
+{
+    start();
+}
+
+void SambaServer::start()
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/zolvarin-samba-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    m_shareFolder = m_root / "share";
+    for (const char *dir : {"share", "private", "lock", "state", "cache", "pid", "ncalrpc"})
+        fs::create_directories(m_root / dir);
+
+    m_address = freeLoopbackAddress();
+    ASSERT_FALSE(m_address.empty()) << "no free loopback address for smbd";
+
+    const std::string root = m_root.string();
+    const std::string user = loginUserName();
+    writeFile(m_root / "smb.conf",
+              "[global]\n"
+              "  server role = standalone server\n"
+              "  interfaces = " + m_address + "/8\n"
+              "  bind interfaces only = yes\n"
+              "  smb ports = 445\n"
+              "  map to guest = never\n"
+              "  restrict anonymous = 2\n"
+              "  passdb backend = tdbsam:" + root + "/private/passdb.tdb\n"
+              "  private dir = " + root + "/private\n"
+              "  lock directory = " + root + "/lock\n"
+              "  state directory = " + root + "/state\n"
+              "  cache directory = " + root + "/cache\n"
+              "  pid directory = " + root + "/pid\n"
+              "  ncalrpc dir = " + root + "/ncalrpc\n"
+              "  log file = " + root + "/smbd.log\n"
+              "  load printers = no\n"
+              "  printcap name = /dev/null\n"
+              "  disable spoolss = yes\n"
+              "  store dos attributes = yes\n"
+              "[share]\n"
+              "  path = " + m_shareFolder.string() + "\n"
+              "  read only = no\n"
+              "[closed]\n"
+              "  path = " + m_shareFolder.string() + "\n"
+              "  invalid users = " + user + "\n");
+    writeFile(m_root / "client.auth", "username = " + user + "\npassword = " + password + "\n");
+
+    const std::string config = (m_root / "smb.conf").string();
+    const std::string twice = std::string(password) + "\n" + password + "\n";
+    ASSERT_EQ(runProgram({"smbpasswd", "-c", config, "-a", "-s", user}, twice, m_root / "setup.log"), 0)
+        << "smbpasswd failed; see " << (m_root / "setup.log");
+
+    m_pid = fork();
+    if (m_pid == 0) {
+        const int out = open((m_root / "smbd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        // In the foreground smbd leads a process group of its own, which
+        // kill() ends as a whole.
+        execlp("smbd", "smbd", "--foreground", "-s", config.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(m_pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!somethingListens(m_address)) {
+        int status = 0;
+        ASSERT_EQ(waitpid(m_pid, &status, WNOHANG), 0)
+            << "smbd ended at start-up (port 445 taken by another smbd?); see " << m_root;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "smbd did not start; see " << m_root;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+SambaServer::~SambaServer()
+{
+    kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+}
+
+void SambaServer::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(-m_pid, SIGKILL);
+    ::kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+std::string SambaServer::uncPath(const std::string &share) const
+{
+    return "\\\\" + m_address + "\\" + share;
+}
+
+int SambaServer::runClient(const std::string &commands) const
+{
+    return runProgram({"smbclient", "//" + m_address + "/share", "-A", (m_root / "client.auth").string(),
+                       "-c", commands},
+                      {}, m_root / "client.log");
+}
+
+} // namespace zolvarin::test

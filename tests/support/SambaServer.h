@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+namespace zolvarin::test {
+
+// A private smbd for one test process: its own loopback address on port 445,
+// its own configuration and state under a temporary folder, guests refused,
+// and the login user as its one Samba user with `password`.
+// Shares: "share" (read and write, folder `shareFolder()`) and "closed" (the
+// same folder, the user refused).
+class SambaServer
+{
+public:
+    static constexpr const char *password = "Zolv-Test-7";
+
+    // Starts the server; fails the test (fatal) when it cannot.
+    SambaServer();
+    ~SambaServer();
+
+    SambaServer(const SambaServer &) = delete;
+    SambaServer &operator=(const SambaServer &) = delete;
+
+    const std::string &address() const { return m_address; }
+    // "\\<address>\<share>"
+    std::string uncPath(const std::string &share = "share") const;
+    const std::filesystem::path &shareFolder() const { return m_shareFolder; }
+
+    // Kills the server and every session it serves, as a crash or a power cut would.
+    void kill();
+
+    // Runs smbclient's commands on "share" as the Samba user; its exit status.
+    int runClient(const std::string &commands) const;
+
+private:
+    void start();
+
+    std::filesystem::path m_root;
+    std::filesystem::path m_shareFolder;
+    std::string m_address;
+    pid_t m_pid = -1;
+};
+
+} // namespace zolvarin::test
