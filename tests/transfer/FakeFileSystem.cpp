@@ -1,0 +1,188 @@
+#include "FakeFileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace zolvarin::test {
+namespace {
+
+std::string folderOf(const std::string &path)
+{
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+std::string nameOf(const std::string &path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+class FakeEnumeration : public FileEnumeration
+{
+public:
+    explicit FakeEnumeration(std::vector<FileEntry> entries) : m_entries(std::move(entries)) {}
+
+    bool next(FileEntry &entry) override
+    {
+        if (m_next == m_entries.size())
+            return false;
+        entry = m_entries[m_next++];
+        return true;
+    }
+
+private:
+    std::vector<FileEntry> m_entries;
+    std::size_t m_next = 0;
+};
+
+class FakeReadable : public ReadableFile
+{
+public:
+    FakeReadable(const FakeFileSystem::File &file, std::optional<std::int64_t> failAfter)
+        : m_file(file), m_failAfter(failAfter)
+    {
+    }
+
+    std::int64_t length() override { return m_file.length(); }
+
+    std::int64_t read(char *buffer, std::size_t size) override
+    {
+        if (m_failAfter && m_position >= *m_failAfter)
+            return -1;
+        const std::int64_t count = std::min<std::int64_t>(std::int64_t(size), m_file.length() - m_position);
+        const std::int64_t stored = std::int64_t(m_file.content.size());
+        const std::int64_t fromContent = std::clamp<std::int64_t>(stored - m_position, 0, count);
+        if (fromContent > 0)
+            std::memcpy(buffer, m_file.content.data() + m_position, std::size_t(fromContent));
+        std::memset(buffer + fromContent, 0, std::size_t(count - fromContent));
+        m_position += count;
+        return count;
+    }
+
+private:
+    const FakeFileSystem::File &m_file;
+    std::optional<std::int64_t> m_failAfter;
+    std::int64_t m_position = 0;
+};
+
+class FakeWritable : public WritableFile
+{
+public:
+    FakeWritable(FakeFileSystem &fileSystem, FakeFileSystem::File &file)
+        : m_fileSystem(fileSystem), m_file(file)
+    {
+    }
+
+    std::int64_t write(const char *data, std::size_t size) override
+    {
+        std::int64_t room = std::int64_t(size);
+        if (m_fileSystem.diskSpace) {
+            room = std::min(room, *m_fileSystem.diskSpace - m_file.length());
+            if (room <= 0)
+                return -1;
+        }
+        if (m_fileSystem.discardWrites)
+            m_file.zeroTail += room;
+        else
+            m_file.content.append(data, std::size_t(room));
+        return room;
+    }
+
+    bool finish() override { return !m_fileSystem.finishFails; }
+
+private:
+    FakeFileSystem &m_fileSystem;
+    FakeFileSystem::File &m_file;
+};
+
+} // namespace
+
+void FakeFileSystem::addFile(const std::string &path, std::string content, std::uint32_t attributes)
+{
+    folders.insert(folderOf(path));
+    files[path] = File{std::move(content), attributes};
+}
+
+std::unique_ptr<FileEnumeration> FakeFileSystem::enumerate(const std::string &folder)
+{
+    std::vector<FileEntry> entries;
+    for (const auto &[path, file] : files) {
+        if (folderOf(path) == folder)
+            entries.push_back({nameOf(path), file.length(), file.attributes});
+    }
+    return std::make_unique<FakeEnumeration>(std::move(entries));
+}
+
+std::optional<FileEntry> FakeFileSystem::stat(const std::string &path)
+{
+    const auto found = files.find(path);
+    if (found == files.end())
+        return std::nullopt;
+    return FileEntry{nameOf(path), found->second.length(), found->second.attributes};
+}
+
+bool FakeFileSystem::deleteFile(const std::string &path)
+{
+    return !undeletable.contains(path) && files.erase(path) == 1;
+}
+
+bool FakeFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
+{
+    const auto found = files.find(path);
+    if (found == files.end())
+        return false;
+    found->second.attributes = attributes;
+    return true;
+}
+
+bool FakeFileSystem::rename(const std::string &from, const std::string &to)
+{
+    const auto found = files.find(from);
+    if (renameFails || found == files.end())
+        return false;
+    File moved = std::move(found->second);
+    files.erase(found);
+    files[to] = std::move(moved);
+    return true;
+}
+
+std::unique_ptr<ReadableFile> FakeFileSystem::openRead(const std::string &path, int &error)
+{
+    if (vanishBeforeOpen.contains(path))
+        files.erase(path);
+    const auto found = files.find(path);
+    if (found == files.end()) {
+        error = ENOENT;
+        return nullptr;
+    }
+    ++opened;
+    return std::make_unique<FakeReadable>(found->second, readFailsAfter);
+}
+
+std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, int &error)
+{
+    if (!folders.contains(folderOf(path))) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const auto existing = files.find(path);
+    if (existing != files.end() && (existing->second.attributes & AttrReadOnly)) {
+        error = EACCES;
+        return nullptr;
+    }
+    ++created;
+    File &file = files[path];
+    file = File{};
+    return std::make_unique<FakeWritable>(*this, file);
+}
+
+std::string FakeFileSystem::folderIdentity(const std::string &folder)
+{
+    if (!folders.contains(folder))
+        return {};
+    const auto link = sameFolderAs.find(folder);
+    return link == sameFolderAs.end() ? folder : link->second;
+}
+
+} // namespace zolvarin::test

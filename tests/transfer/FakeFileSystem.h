@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace zolvarin::test {
+
+// An in-memory file system with "/" folders that fails on demand: the faults
+// a real disk cannot produce at will.
+class FakeFileSystem : public FileSystem
+{
+public:
+    struct File
+    {
+        std::string content;
+        std::uint32_t attributes = AttrArchive;
+        // Zero bytes that follow the content without being stored, for
+        // files of many gigabytes.
+        std::int64_t zeroTail = 0;
+
+        std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
+    };
+
+    void addFolder(const std::string &folder) { folders.insert(folder); }
+    void addFile(const std::string &path, std::string content, std::uint32_t attributes = AttrArchive);
+
+    std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
+    std::optional<FileEntry> stat(const std::string &path) override;
+    bool deleteFile(const std::string &path) override;
+    bool setAttributes(const std::string &path, std::uint32_t attributes) override;
+    bool rename(const std::string &from, const std::string &to) override;
+    std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::string folderIdentity(const std::string &folder) override;
+
+    std::set<std::string> folders;          // each ending with "/"
+    std::map<std::string, File> files;      // by full path
+    std::map<std::string, std::string> sameFolderAs; // folder -> the folder it is a link to
+
+    // Faults.
+    std::optional<std::int64_t> diskSpace;  // bytes a create()d file may take: then a short write, then errors
+    std::optional<std::int64_t> readFailsAfter; // bytes a read delivers before it reports an error
+    std::set<std::string> undeletable;
+    std::set<std::string> vanishBeforeOpen; // listed, but gone when opened
+    bool finishFails = false;
+    bool renameFails = false;
+    // Written content is only counted, not kept (for files of gigabytes).
+    bool discardWrites = false;
+
+    int opened = 0;
+    int created = 0;
+};
+
+} // namespace zolvarin::test

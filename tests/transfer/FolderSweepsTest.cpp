@@ -1,0 +1,320 @@
+#include "TransferFixture.h"
+
+#include "platform/Error.h"
+#include "platform/LocalFileSystem.h"
+#include "support/TempFolder.h"
+#include "transfer/FolderSweeps.h"
+#include "transfer/TemporaryTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolvarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ownerMayWrite(const std::string &path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR);
+}
+
+void makeReadOnly(const std::string &path)
+{
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// Sweeps over real files in a temporary folder with the local back end.
+class FolderSweeps : public testing::Test
+{
+protected:
+    FolderSweeps()
+    {
+        tree.makeFolder("in");
+        tree.makeFolder("out");
+    }
+
+    void copy(bool overwrite, const std::string &mask = "*.*")
+    {
+        CopyFolder(ports.context, overwrite, from, to, mask, fromList, toList, fromCount, toCount,
+                   fromSize, toSize);
+    }
+    void move(bool overwrite, const std::string &mask = "*.*")
+    {
+        MoveFolder(ports.context, overwrite, from, to, mask, fromList, toList, fromCount, toCount,
+                   fromSize, toSize);
+    }
+    void view(const std::string &folder, const std::string &mask = "*.*")
+    {
+        ViewFolder(ports.context, folder, mask, fromList, fromCount, fromSize);
+    }
+
+    void expectFields(const std::string &fromFiles, const std::string &fromKb,
+                      const std::string &toFiles, const std::string &toKb)
+    {
+        EXPECT_EQ(fromCount.text, fromFiles);
+        EXPECT_EQ(fromSize.text, fromKb);
+        EXPECT_EQ(toCount.text, toFiles);
+        EXPECT_EQ(toSize.text, toKb);
+    }
+
+    TempFolder tree;
+    std::string from = tree.path("in");
+    std::string to = tree.path("out");
+    LocalFileSystem files;
+    TransferPorts ports{files};
+    RecordingFileList fromList, toList;
+    RecordingTextField fromCount, toCount, fromSize, toSize;
+};
+
+TEST_F(FolderSweeps, CopyTreatsNonEmptyMatchingFilesOnly)
+{
+    for (const char *name : {"a.txt", "B.txt", "c.TXT", "d.txt", "Report.txt"})
+        tree.write(std::string("in/") + name, "x");
+    tree.write("in/empty.txt", "");
+    tree.write("in/sub.txt/inner.txt", "in a subfolder");
+    ASSERT_EQ(mkfifo(tree.path("in/pipe.txt").c_str(), 0644), 0);
+
+    copy(true);
+
+    const std::vector<std::string> names{"B.txt", "Report.txt", "a.txt", "c.TXT", "d.txt"};
+    EXPECT_EQ(sorted(fromList.names), names);
+    EXPECT_EQ(sorted(toList.names), names);
+    expectFields("5", "0.005", "5", "0.005");
+    EXPECT_EQ(tree.read("out/Report.txt"), "x");
+    EXPECT_FALSE(tree.exists("out/empty.txt"));
+    EXPECT_FALSE(tree.exists("out/sub.txt"));
+    EXPECT_FALSE(tree.exists("out/inner.txt"));
+    EXPECT_FALSE(tree.exists("out/pipe.txt"));
+    EXPECT_TRUE(tree.exists("in/empty.txt"));
+}
+
+TEST_F(FolderSweeps, NothingFoundLeavesEveryFieldEmpty)
+{
+    const std::pair<const char *, std::function<void(TempFolder &)>> folders[] = {
+        {"empty folder", [](TempFolder &) {}},
+        {"only files of length zero", [](TempFolder &t) { t.write("in/zero", ""); }},
+        {"missing folder", [](TempFolder &t) { fs::remove_all(t.path("in")); }},
+    };
+    for (const auto &[what, prepare] : folders) {
+        SCOPED_TRACE(what);
+        TempFolder tree;
+        tree.makeFolder("in");
+        tree.makeFolder("out");
+        prepare(tree);
+        TransferPorts ports(files);
+        for (const bool moveMode : {false, true}) {
+            RecordingFileList fromList, toList;
+            RecordingTextField fromCount, toCount, fromSize, toSize;
+            (moveMode ? MoveFolder : CopyFolder)(ports.context, true, tree.path("in"), tree.path("out"),
+                                                 "*.*", fromList, toList, fromCount, toCount, fromSize, toSize);
+            for (const RecordingTextField *field : {&fromCount, &toCount, &fromSize, &toSize})
+                EXPECT_EQ(field->history, std::vector<std::string>{""});
+            EXPECT_EQ(fromList.clears, 1);
+            EXPECT_EQ(toList.clears, 1);
+        }
+        RecordingFileList list;
+        RecordingTextField count, size;
+        ViewFolder(ports.context, tree.path("in"), "*.*", list, count, size);
+        EXPECT_EQ(count.history, std::vector<std::string>{""});
+        EXPECT_EQ(size.history, std::vector<std::string>{""});
+        EXPECT_TRUE(list.names.empty());
+        EXPECT_EQ(ports.pump.dispatches, 0);
+    }
+}
+
+TEST_F(FolderSweeps, OverwriteDecidesAboutAnExistingTarget)
+{
+    tree.write("in/a.txt", "new");
+    tree.write("out/a.txt", "old");
+
+    copy(false);
+    EXPECT_EQ(tree.read("out/a.txt"), "old");
+    EXPECT_TRUE(fromList.names.empty());
+    EXPECT_TRUE(toList.names.empty());
+    EXPECT_EQ(ports.pump.dispatches, 0);
+    expectFields("", "", "", "");
+
+    copy(true);
+    EXPECT_EQ(tree.read("out/a.txt"), "new");
+    EXPECT_EQ(toList.names, std::vector<std::string>{"a.txt"});
+    expectFields("1", "0.003", "1", "0.003");
+}
+
+TEST_F(FolderSweeps, HiddenAndReadOnlySourcesAreCopiedAndResetWhenAsked)
+{
+    tree.write("in/.hidden", "h");
+    tree.write("in/locked", "l");
+    tree.write("out/locked", "already there");
+    makeReadOnly(tree.path("in/locked"));
+    ports.options.values[Option::ResetAttrFiles] = true;
+
+    copy(false);
+
+    EXPECT_EQ(toList.names, std::vector<std::string>{".hidden"});
+    EXPECT_EQ(tree.read("out/.hidden"), "h");
+    // Reset also for the file passed over because its target exists.
+    EXPECT_TRUE(ownerMayWrite(tree.path("in/locked")));
+    EXPECT_EQ(tree.read("out/locked"), "already there");
+}
+
+TEST_F(FolderSweeps, ResetAttrFilesIsReadForEveryFile)
+{
+    tree.write("in/one", "1");
+    tree.write("in/two", "2");
+    makeReadOnly(tree.path("in/one"));
+    makeReadOnly(tree.path("in/two"));
+    ports.options.values[Option::ResetAttrFiles] = true;
+    // The user unticks the box while the first file is shown.
+    ports.pump.onDispatch = [&] { ports.options.values[Option::ResetAttrFiles] = false; };
+
+    view(from);
+
+    ASSERT_EQ(fromList.names.size(), 2u);
+    EXPECT_TRUE(ownerMayWrite(from + '/' + fromList.names[0]));
+    EXPECT_FALSE(ownerMayWrite(from + '/' + fromList.names[1]));
+}
+
+TEST_F(FolderSweeps, MoveRemovesEvenAReadOnlySource)
+{
+    tree.write("in/locked.txt", "content");
+    makeReadOnly(tree.path("in/locked.txt"));
+
+    move(true);
+
+    EXPECT_FALSE(tree.exists("in/locked.txt"));
+    EXPECT_EQ(tree.read("out/locked.txt"), "content");
+    EXPECT_EQ(fromList.names, std::vector<std::string>{"locked.txt"});
+    EXPECT_EQ(toList.names, std::vector<std::string>{"locked.txt"});
+    expectFields("1", "0.007", "1", "0.007");
+}
+
+TEST_F(FolderSweeps, ReadOnlyTargetEndsTheSweepWithAnIoError)
+{
+    tree.write("in/a.txt", "new");
+    tree.write("out/a.txt", "old");
+    makeReadOnly(tree.path("out/a.txt"));
+
+    try {
+        move(true);
+        ADD_FAILURE() << "no I/O error";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.code(), EACCES);
+    }
+    EXPECT_EQ(tree.read("out/a.txt"), "old");
+    EXPECT_EQ(tree.read("in/a.txt"), "new");
+    EXPECT_TRUE(fromList.names.empty());
+    expectFields("", "", "", "");
+}
+
+TEST_F(FolderSweeps, MissingToFolderEndsTheSweepWithAnIoError)
+{
+    tree.write("in/a.txt", "new");
+    fs::remove_all(to);
+
+    try {
+        copy(true);
+        ADD_FAILURE() << "no I/O error";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.code(), ENOENT);
+    }
+    EXPECT_EQ(tree.read("in/a.txt"), "new");
+}
+
+TEST_F(FolderSweeps, MaskIsTrimmedAndMatchedWithoutRegardToCase)
+{
+    tree.write("in/report.txt", "r");
+    tree.write("in/\xD0\x9E\xD0\xA2\xD0\xA7\xD0\x81\xD0\xA2.txt", "o"); // ОТЧЁТ.txt
+    tree.write("in/notes.doc", "n");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"  *.TXT  ", {"report.txt", "\xCE\xD2\xD7\xA8\xD2.txt"}},
+        {"\xEE\xF2\xF7\xB8\xF2.*", {"\xCE\xD2\xD7\xA8\xD2.txt"}}, // отчёт.*
+        {"   ", {"notes.doc", "report.txt", "\xCE\xD2\xD7\xA8\xD2.txt"}},
+        {"*.doc;*.txt", {}},
+    };
+    for (const auto &[mask, expected] : cases) {
+        view(from, mask);
+        EXPECT_EQ(sorted(fromList.names), sorted(expected)) << '"' << mask << '"';
+    }
+}
+
+TEST_F(FolderSweeps, SameFolderOnBothSidesIsPassedOver)
+{
+    tree.write("in/a.txt", "precious");
+    fs::create_directory_symlink(from, tree.path("link"));
+    const std::string sameFolders[] = {from, from + "/", "  " + from + "  ", tree.path("link")};
+    for (const std::string &folder : sameFolders) {
+        SCOPED_TRACE(folder);
+        CopyFolder(ports.context, true, from, folder, "*.*", fromList, toList, fromCount, toCount,
+                   fromSize, toSize);
+        MoveFolder(ports.context, true, from, folder, "*.*", fromList, toList, fromCount, toCount,
+                   fromSize, toSize);
+        EXPECT_EQ(tree.read("in/a.txt"), "precious");
+        EXPECT_TRUE(fromList.names.empty());
+        expectFields("", "", "", "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(from), fs::directory_iterator()), 1);
+}
+
+TEST_F(FolderSweeps, NamesThatAreNotPlainFilesOfTheFolderArePassedOver)
+{
+    tree.write("in/a\\b.txt", "backslash");
+    tree.write("in/" + temporaryNameFor("c.txt"), "left by a crashed copy");
+    tree.write("in/plain.txt", "p");
+
+    copy(true);
+
+    EXPECT_EQ(toList.names, std::vector<std::string>{"plain.txt"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1);
+}
+
+TEST_F(FolderSweeps, ViewShowsSizesBeyondFourGigabytes)
+{
+    const std::int64_t length = (std::int64_t(5) << 30) + 1;
+    tree.write("in/big.bin", "");
+    fs::resize_file(tree.path("in/big.bin"), std::uintmax_t(length)); // sparse
+    tree.write("in/small.bin", "12345");
+
+    view(from);
+
+    EXPECT_EQ(fromCount.text, "2");
+    EXPECT_EQ(fromSize.text, "5368709.126");
+}
+
+TEST_F(FolderSweeps, ViewListsAndResetsBothFolders)
+{
+    tree.write("in/a.txt", "a");
+    tree.write("out/b.txt", "bb");
+    tree.write("out/c.doc", "cc");
+    makeReadOnly(tree.path("out/b.txt"));
+    makeReadOnly(tree.path("out/c.doc"));
+    ports.options.values[Option::ResetAttrFiles] = true;
+
+    view(to, "*.txt");
+
+    EXPECT_EQ(fromList.names, std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(fromCount.text, "1");
+    EXPECT_EQ(fromSize.text, "0.002");
+    EXPECT_TRUE(ownerMayWrite(tree.path("out/b.txt")));
+    EXPECT_FALSE(ownerMayWrite(tree.path("out/c.doc")));
+    EXPECT_EQ(ports.pump.dispatches, 1);
+    EXPECT_EQ(ports.clock.textReads, 1);
+}
+
+} // namespace
+} // namespace zolvarin::test

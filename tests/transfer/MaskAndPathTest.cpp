@@ -1,0 +1,93 @@
+#include "transfer/FolderPath.h"
+#include "transfer/SizeText.h"
+#include "transfer/TemporaryTarget.h"
+#include "transfer/WildcardMask.h"
+
+#include <gtest/gtest.h>
+
+namespace zolvarin {
+namespace {
+
+TEST(WildcardMask, WindowsWildcardRules)
+{
+    struct Case
+    {
+        const char *mask;
+        const char *name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.*", "report.txt", true},
+        {"*.*", "README", true},
+        {"*.*", ".hidden", true},
+        {"*", "a.b.c", true},
+        {"*.TXT", "report.txt", true},
+        {"*.txt", "report.txt.bak", false},
+        {"*.txt", "txt", false},
+        {"report.*", "report", true},
+        {"report.*", "report.doc", true},
+        {"report.*", "reports", false},
+        {"?.txt", "a.txt", true},
+        {"?.txt", ".txt", false},
+        {"?.txt", "ab.txt", false},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbYcZ", false},
+        {"*ab", "aab", true},
+        {"data", "DATA", true},
+        {"data", "data1", false},
+        {"\xEE\xF2\xF7\xB8\xF2*", "\xCE\xD2\xD7\xA8\xD2.doc", true},  // отчёт* / ОТЧЁТ.doc
+        {"\xEE\xF2\xF7\xE5\xF2*", "\xCE\xD2\xD7\xA8\xD2.doc", false}, // е is not ё
+        {"*.doc;*.txt", "a.txt", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WildcardMask(c.mask).matches(c.name), c.matches) << c.mask << " ~ " << c.name;
+}
+
+TEST(FolderPath, NormalizeDir)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"Y:", "Y:\\"},
+        {"z:", "Z:\\"},
+        {"y:\\dir", "Y:\\DIR\\"},
+        {"Y:\\Dir\\", "Y:\\DIR\\"},
+        {"f:\\\xE4\xE0\xED\xED\xFB\xE5", "F:\\\xC4\xC0\xCD\xCD\xDB\xC5\\"}, // f:\данные
+        {"/home/user/In", "/home/user/In/"},
+        {"  /data/Out/  ", "/data/Out/"},
+        {"/", "/"},
+        {"relative/\xE4\xE0", "relative/\xE4\xE0/"},
+    };
+    for (const auto &[folder, normalized] : cases) {
+        std::string text = folder;
+        NormalizeDir(text);
+        EXPECT_EQ(text, normalized) << '"' << folder << '"';
+    }
+}
+
+TEST(SizeText, ThousandsWithThreeDecimals)
+{
+    const std::pair<std::uint64_t, std::string> cases[] = {
+        {5, "0.005"},         {1500, "1.500"},          {12345, "12.345"},
+        {2000000, "2000.000"}, {999, "0.999"},          {1000, "1.000"},
+        {std::uint64_t(5) << 30, "5368709.120"},
+    };
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(sizeText(bytes), text) << bytes;
+}
+
+TEST(TemporaryName, SameForTheSameNameAndKnownAsTemporary)
+{
+    const std::string longName(250, 'n');
+    EXPECT_EQ(temporaryNameFor("a.txt"), temporaryNameFor("a.txt"));
+    EXPECT_NE(temporaryNameFor("a.txt"), temporaryNameFor("A.txt"));
+    EXPECT_EQ(temporaryNameFor(longName).size(), temporaryNameFor("a").size());
+    for (const std::string &name : {std::string("a.txt"), longName, std::string()})
+        EXPECT_TRUE(isTemporaryName(temporaryNameFor(name))) << name;
+    for (const char *name : {"a.txt", ".zolvarin-.part", ".zolvarin-0123456789abcdeg.part",
+                             ".zolvarin-0123456789abcdef.parts", "x.zolvarin-0123456789abcdef.part"})
+        EXPECT_FALSE(isTemporaryName(name)) << name;
+}
+
+} // namespace
+} // namespace zolvarin

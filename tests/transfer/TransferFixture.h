@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/FakeClock.h"
+#include "support/RecordingPorts.h"
+#include "transfer/TransferContext.h"
+
+#include <functional>
+
+namespace zolvarin::test {
+
+// Counts dispatches like CountingEventPump and lets a test look at the
+// files at every dispatch point.
+class InspectingEventPump : public CountingEventPump
+{
+public:
+    void processEvents() override
+    {
+        CountingEventPump::processEvents();
+        if (onDispatch)
+            onDispatch();
+    }
+    std::function<void()> onDispatch;
+};
+
+// Remembers how many dispatches had happened when each progress text was set.
+class OrderedStatusLine : public RecordingStatusLine
+{
+public:
+    explicit OrderedStatusLine(const CountingEventPump &pump) : m_pump(pump) {}
+
+    void setInfoProcess(const std::string &text) override
+    {
+        RecordingStatusLine::setInfoProcess(text);
+        dispatchesBeforeInfo.push_back(m_pump.dispatches);
+    }
+
+    std::vector<int> dispatchesBeforeInfo;
+
+private:
+    const CountingEventPump &m_pump;
+};
+
+// The collaborators of a copy or a sweep, as plain recording objects, over
+// whichever file system the test uses.
+struct TransferPorts
+{
+    explicit TransferPorts(FileSystem &fileSystem)
+        : context{fileSystem, clock, status, pump, options}
+    {
+    }
+
+    FakeClock clock;
+    InspectingEventPump pump;
+    OrderedStatusLine status{pump};
+    FixedOptions options;
+    TransferContext context;
+};
+
+} // namespace zolvarin::test
