@@ -1,11 +1,28 @@
+#include "platform/SystemClock.h"
+#include "ui/AppDir.h"
+#include "ui/Cp1251Text.h"
+#include "ui/TForm1.h"
 #include "ui/ZolvarinApplication.h"
 
-#include <QMainWindow>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
     zolvarin::ZolvarinApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    // The title of the application and of its main window.
+    QApplication::setApplicationName(QStringLiteral("Zolvarin"));
+
+    const std::optional<std::string> appDir = zolvarin::executableFolder();
+    if (!appDir) {
+        // The list and settings files are named in Windows-1251 beside the program.
+        app.prompter().error(zolvarin::cp1251Text(
+            QStringLiteral(u"Имя папки программы содержит символы, которых нет в кодировке "
+                           u"Windows-1251. Перенесите программу в другую папку.")));
+        return EXIT_FAILURE;
+    }
+
+    zolvarin::SystemClock clock;
+    zolvarin::TForm1 form1({app.prompter(), clock, *appDir});
+    form1.show();
     return app.exec();
 }

@@ -1,9 +1,5 @@
 #include "ui/ZolvarinApplication.h"
 
-#include "platform/Encoding.h"
-
-#include <QMessageBox>
-
 #include <exception>
 
 namespace zolvarin {
@@ -15,7 +11,7 @@ bool ZolvarinApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        QMessageBox::critical(activeWindow(), applicationDisplayName(), fromCp1251(error.what()));
+        m_prompter->error(error.what());
     }
     return false;
 }

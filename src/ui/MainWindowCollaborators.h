@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace zolvarin {
+
+class Clock;
+class Prompter;
+
+// What the main window works with beyond its own controls; tests pass fakes.
+struct MainWindowCollaborators
+{
+    Prompter &prompter;
+    Clock &clock;
+    // The executable's folder in Windows-1251, ending with its separator.
+    std::string appDir;
+};
+
+} // namespace zolvarin

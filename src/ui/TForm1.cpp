@@ -1,0 +1,124 @@
+#include "ui/TForm1.h"
+
+#include "ui/ArchivePage.h"
+#include "ui/ContextMenus.h"
+#include "ui/GeneralPage.h"
+#include "ui/GuardedNotebook.h"
+#include "ui/LogControls.h"
+#include "ui/StatusPanel.h"
+#include "ui/ToolPanel.h"
+#include "ui/WorkPage.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zolvarin {
+
+TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
+    : QMainWindow(parent),
+      m_collaborators(std::move(collaborators)),
+      m_toolPanel(new ToolPanel),
+      m_pages(new GuardedNotebook),
+      m_workPage(new WorkPage),
+      m_settingsPages(new QTabWidget),
+      m_generalPage(new GeneralPage),
+      m_statusPanel(new StatusPanel),
+      m_menus(new ContextMenus(this, m_workPage->listChan())),
+      m_timer(new QTimer(this)),
+      m_channelList(*m_workPage->listChan())
+{
+    setWindowTitle(QStringLiteral("Zolvarin"));
+    QFont smallFont = font();
+    smallFont.setPointSize(8);
+    setFont(smallFont);
+    buildLayout();
+    connectCommands();
+    placeCentred();
+
+    // Timer1 ticks from the window's creation on, also when the start-up fails.
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    m_timer->start();
+
+    FormCreate();
+}
+
+void TForm1::buildLayout()
+{
+    m_pages->setObjectName(QStringLiteral("TN1"));
+    m_pages->addTab(m_workPage, QStringLiteral(u"Работа"));
+    m_pages->addTab(m_settingsPages, QStringLiteral(u"Настройка"));
+
+    m_settingsPages->setObjectName(QStringLiteral("TN2"));
+    m_settingsPages->addTab(m_generalPage, QStringLiteral(u"Общие"));
+    m_settingsPages->addTab(new ArchivePage, QStringLiteral(u"Архивация"));
+
+    auto *body = new QFrame;
+    body->setObjectName(QStringLiteral("Panel2"));
+    body->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(1, 1, 1, 1);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(m_toolPanel);
+    bodyColumn->addWidget(m_pages, 1);
+
+    auto *client = new QWidget;
+    auto *clientColumn = new QVBoxLayout(client);
+    clientColumn->setContentsMargins(0, 0, 0, 0);
+    clientColumn->setSpacing(0);
+    clientColumn->addWidget(body, 1);
+    clientColumn->addWidget(m_statusPanel);
+    setCentralWidget(client);
+
+    m_menus->attachLogMenu(m_generalPage->logControls()->menuOwners());
+}
+
+void TForm1::connectCommands()
+{
+    const ContextMenus &menus = *m_menus;
+    auto onClick = [this](QToolButton *button, void (TForm1::*handler)()) {
+        connect(button, &QToolButton::clicked, this, handler);
+    };
+    auto onItem = [this](QAction *item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, handler);
+    };
+
+    onClick(m_toolPanel->startButton(), &TForm1::SBStartClick);
+    onItem(menus.N9, &TForm1::SBStartClick);
+    onClick(m_toolPanel->stopButton(), &TForm1::SBStopClick);
+    onItem(menus.N10, &TForm1::SBStopClick);
+    onItem(menus.F21, &TForm1::SBStopClick);
+    onClick(m_toolPanel->aboutButton(), &TForm1::SpeedButton1Click);
+
+    onItem(menus.N3, &TForm1::N3Click);
+    onItem(menus.N14, &TForm1::N14Click);
+    onItem(menus.N5, &TForm1::N5Click);
+    onItem(menus.N1, &TForm1::N1Click);
+    onItem(menus.N2, &TForm1::N2Click);
+    onItem(menus.N6, &TForm1::N6Click);
+    onItem(menus.N15, &TForm1::N15Click);
+    onItem(menus.N16, &TForm1::N15Click);
+    connect(m_workPage->listChan(), &QListWidget::itemDoubleClicked, this, &TForm1::N5Click);
+
+    const LogControls &log = *m_generalPage->logControls();
+    onClick(log.openButton(), &TForm1::SpeedButton3Click);
+    onItem(menus.N12, &TForm1::SpeedButton3Click);
+    onClick(log.chooseButton(), &TForm1::SpeedButton2Click);
+    onItem(menus.N13, &TForm1::SpeedButton2Click);
+    onItem(menus.N11, &TForm1::N11Click);
+
+    m_pages->setGuard([this](int newIndex) { return TN1Change(newIndex); });
+    connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::placeCentred()
+{
+    resize(544, 470);
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+} // namespace zolvarin

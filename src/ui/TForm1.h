@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/MainWindowCollaborators.h"
+#include "ui/WindowChannelList.h"
+
+#include <QMainWindow>
+
+class QTabWidget;
+class QTimer;
+
+namespace zolvarin {
+
+class ContextMenus;
+class GeneralPage;
+class GuardedNotebook;
+class StatusPanel;
+class ToolPanel;
+class WorkPage;
+
+// The main window. It owns all state: the channel list, the option controls
+// whose values are the settings, and every display of progress.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(MainWindowCollaborators collaborators, QWidget *parent = nullptr);
+
+    // The scan is on exactly while SBStart is disabled.
+    bool isScanning() const;
+
+    ChannelListStore &channelList() { return m_channelList; }
+
+    // Start and Stop.
+    void SBStartClick();
+    void SBStopClick();
+
+    // The channel list's commands.
+    void N3Click();
+    void N14Click();
+    void N5Click();
+    void N1Click();
+    void N2Click();
+    void N6Click();
+
+    // The window's own commands.
+    bool TN1Change(int newIndex);
+    void N15Click();
+    void SpeedButton1Click();
+
+    // The activity log's commands.
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void N11Click();
+
+    void Timer1Timer();
+
+private:
+    enum class Refusal { StopFirst, StopScanFirst };
+
+    void buildLayout();
+    void connectCommands();
+    void placeCentred();
+    void FormCreate();
+    void showFullPeriod();
+    void switchScanControls(bool scanning);
+    // The guard of every command that must not run during a scan: true, with
+    // the box that says so, while scanning is on.
+    bool refusedWhileScanning(Refusal refusal);
+
+    MainWindowCollaborators m_collaborators;
+    ToolPanel *m_toolPanel;
+    GuardedNotebook *m_pages;      // TN1
+    WorkPage *m_workPage;
+    QTabWidget *m_settingsPages;   // TN2
+    GeneralPage *m_generalPage;
+    StatusPanel *m_statusPanel;
+    ContextMenus *m_menus;
+    QTimer *m_timer;               // Timer1
+    WindowChannelList m_channelList;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,57 @@
+#include "ui/WindowChannelList.h"
+
+#include "platform/Encoding.h"
+
+#include <QListWidget>
+
+namespace zolvarin {
+
+void WindowChannelList::clearNames()
+{
+    m_listChan.clear();
+}
+
+void WindowChannelList::clearDefinitions()
+{
+    m_listChan0.clear();
+}
+
+void WindowChannelList::addName(const std::string &name, bool checked)
+{
+    auto *item = new QListWidgetItem(fromCp1251(name), &m_listChan);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void WindowChannelList::addDefinition(const std::string &definition)
+{
+    m_listChan0.push_back(definition);
+}
+
+int WindowChannelList::nameCount() const
+{
+    return m_listChan.count();
+}
+
+int WindowChannelList::definitionCount() const
+{
+    return int(m_listChan0.size());
+}
+
+std::string WindowChannelList::name(int index) const
+{
+    // Every name came in as Windows-1251, and the mapping is exact both ways.
+    return toCp1251(m_listChan.item(index)->text()).value();
+}
+
+bool WindowChannelList::isChecked(int index) const
+{
+    return m_listChan.item(index)->checkState() == Qt::Checked;
+}
+
+std::string WindowChannelList::definition(int index) const
+{
+    return m_listChan0.at(std::size_t(index));
+}
+
+} // namespace zolvarin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QListWidget;
+class QSplitter;
+
+namespace zolvarin {
+
+class FolderGroup;
+
+// The "Работа" page: the channel list on the left and, to its right, the
+// From folder above the To folder.
+class WorkPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WorkPage(QWidget *parent = nullptr);
+
+    QGroupBox *channelGroup() const { return m_channelGroup; }
+    QListWidget *listChan() const { return m_listChan; }
+    QGroupBox *channelRunGroup() const { return m_channelRunGroup; }
+    FolderGroup *fromGroup() const { return m_fromGroup; }
+    FolderGroup *toGroup() const { return m_toGroup; }
+
+private:
+    QGroupBox *m_channelGroup;
+    QListWidget *m_listChan;
+    QGroupBox *m_channelRunGroup;
+    FolderGroup *m_fromGroup;
+    FolderGroup *m_toGroup;
+};
+
+} // namespace zolvarin
