@@ -1,0 +1,157 @@
+#include "platform/FileSystemRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace zolvarin {
+namespace {
+
+// Answers every call with success and remembers the paths it was given.
+class RecordingFileSystem : public FileSystem
+{
+public:
+    class OneEntry : public FileEnumeration
+    {
+    public:
+        bool next(FileEntry &entry) override
+        {
+            entry = {"x", 1, AttrArchive};
+            return !std::exchange(m_done, true);
+        }
+
+    private:
+        bool m_done = false;
+    };
+
+    class NullWritable : public WritableFile
+    {
+    public:
+        std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
+        bool finish() override { return true; }
+    };
+
+    std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
+    {
+        calls.push_back("enumerate " + folder);
+        return std::make_unique<OneEntry>();
+    }
+    std::optional<FileEntry> stat(const std::string &path) override
+    {
+        calls.push_back("stat " + path);
+        return FileEntry{path, 1, AttrArchive};
+    }
+    bool deleteFile(const std::string &path) override
+    {
+        calls.push_back("delete " + path);
+        return true;
+    }
+    bool setAttributes(const std::string &path, std::uint32_t) override
+    {
+        calls.push_back("attributes " + path);
+        return true;
+    }
+    bool rename(const std::string &from, const std::string &to) override
+    {
+        calls.push_back("rename " + from + " " + to);
+        return true;
+    }
+    std::unique_ptr<ReadableFile> openRead(const std::string &path, int &) override
+    {
+        calls.push_back("read " + path);
+        return nullptr;
+    }
+    std::unique_ptr<WritableFile> create(const std::string &path, int &) override
+    {
+        calls.push_back("create " + path);
+        return std::make_unique<NullWritable>();
+    }
+    std::string folderIdentity(const std::string &folder) override
+    {
+        calls.push_back("identity " + folder);
+        return name + ':' + folder;
+    }
+
+    explicit RecordingFileSystem(std::string ownName) : name(std::move(ownName)) {}
+    std::string name;
+    std::vector<std::string> calls;
+};
+
+class Router : public testing::Test
+{
+protected:
+    Router()
+    {
+        auto share = std::make_unique<RecordingFileSystem>("share");
+        y = share.get();
+        drives.bind('Y', std::move(share));
+    }
+
+    DriveTable drives;
+    RecordingFileSystem local{"local"};
+    RecordingFileSystem *y;
+    FileSystemRouter router{drives, local};
+};
+
+TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
+{
+    int error = 0;
+    router.enumerate("Y:");
+    router.enumerate("y:\\");
+    router.stat("Y:\\DIR\\A.TXT");
+    router.deleteFile("y:\\a");
+    router.setAttributes("Y:a", AttrArchive);
+    router.rename("Y:\\t.part", "Y:\\T");
+    router.openRead("Y:\\R", error);
+    router.create("y:\\W", error);
+    EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
+
+    EXPECT_EQ(y->calls, (std::vector<std::string>{
+                            "enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT", "delete \\a",
+                            "attributes \\a", "rename \\t.part \\T", "read \\R", "create \\W",
+                            "identity \\D\\"}));
+    EXPECT_TRUE(local.calls.empty());
+}
+
+TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
+{
+    int error = 0;
+    router.stat("/home/u/Y:\\x");
+    router.openRead("relative", error);
+    router.enumerate("X:\\");
+    router.create("/tmp/a", error);
+    EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
+                                                     "enumerate X:\\", "create /tmp/a"}));
+    EXPECT_TRUE(y->calls.empty());
+}
+
+TEST_F(Router, AnUnboundDriveHasNothing)
+{
+    FileEntry entry;
+    EXPECT_FALSE(router.enumerate("Z:\\")->next(entry));
+    EXPECT_FALSE(router.stat("Z:\\a"));
+    EXPECT_FALSE(router.deleteFile("Z:\\a"));
+    EXPECT_FALSE(router.setAttributes("z:\\a", AttrArchive));
+    EXPECT_FALSE(router.rename("Z:\\a", "Z:\\b"));
+    EXPECT_EQ(router.folderIdentity("Z:"), "");
+    int error = 0;
+    EXPECT_FALSE(router.openRead("Z:\\a", error));
+    EXPECT_EQ(error, ENOENT);
+    error = 0;
+    EXPECT_FALSE(router.create("Z:\\a", error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_TRUE(local.calls.empty());
+    EXPECT_TRUE(y->calls.empty());
+}
+
+TEST_F(Router, RenameNeverCrossesBackEnds)
+{
+    EXPECT_FALSE(router.rename("Y:\\a", "/tmp/a"));
+    EXPECT_FALSE(router.rename("/tmp/a", "Y:\\a"));
+    EXPECT_TRUE(local.calls.empty());
+    EXPECT_TRUE(y->calls.empty());
+}
+
+} // namespace
+} // namespace zolvarin

@@ -1,0 +1,169 @@
+#include "platform/LocalFileSystem.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolvarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalFiles : public testing::Test
+{
+protected:
+    std::map<std::string, FileEntry> listed(const std::string &folder)
+    {
+        std::map<std::string, FileEntry> entries;
+        const auto enumeration = files.enumerate(folder);
+        for (FileEntry entry; enumeration->next(entry);)
+            entries[entry.name] = entry;
+        return entries;
+    }
+
+    void makeReadOnly(const std::string &relative)
+    {
+        fs::permissions(tree.path(relative), fs::perms::owner_write | fs::perms::group_write
+                            | fs::perms::others_write, fs::perm_options::remove);
+    }
+
+    TempFolder tree;
+    LocalFileSystem files;
+};
+
+TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
+{
+    tree.write("d/plain.txt", "12345");
+    tree.write("d/.hidden", "h");
+    tree.write("d/locked", "l");
+    makeReadOnly("d/locked");
+    tree.write("d/\xD0\xB4\xD0\xB0.txt", "da"); // да.txt
+    tree.write("d/\xE6\x97\xA5.txt", "not in Windows-1251");
+    tree.write("d/sub/inner.txt", "not entered");
+    tree.write("elsewhere/target.bin", "0123456789");
+    fs::create_symlink(tree.path("elsewhere/target.bin"), tree.path("d/link.bin"));
+    fs::create_symlink(tree.path("elsewhere"), tree.path("d/folderlink"));
+    fs::create_symlink(tree.path("nothing"), tree.path("d/dangling"));
+    ASSERT_EQ(mkfifo(tree.path("d/pipe").c_str(), 0644), 0);
+
+    const auto entries = listed(tree.path("d") + '/');
+
+    std::vector<std::string> names;
+    for (const auto &[name, entry] : entries)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "link.bin", "locked", "plain.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(entries.at("plain.txt").length, 5);
+    EXPECT_EQ(entries.at("plain.txt").attributes, AttrArchive);
+    EXPECT_EQ(entries.at(".hidden").attributes, AttrArchive | AttrHidden);
+    EXPECT_EQ(entries.at("locked").attributes, AttrArchive | AttrReadOnly);
+    EXPECT_EQ(entries.at("link.bin").length, 10);
+    EXPECT_TRUE(listed(tree.path("missing")).empty());
+}
+
+TEST_F(LocalFiles, StatSeesOnlyFiles)
+{
+    tree.write("d/a.txt", "abc");
+    const auto entry = files.stat(tree.path("d/a.txt"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "a.txt");
+    EXPECT_EQ(entry->length, 3);
+    EXPECT_FALSE(files.stat(tree.path("d")));
+    EXPECT_FALSE(files.stat(tree.path("d/missing")));
+}
+
+TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
+{
+    tree.write("d/locked", "keep me");
+    makeReadOnly("d/locked");
+    tree.write("d/old", "old content");
+    tree.makeFolder("d/folder");
+    ASSERT_EQ(mkfifo(tree.path("d/pipe").c_str(), 0644), 0);
+
+    const std::pair<std::string, int> refused[] = {
+        {"d/locked", EACCES}, // also for root
+        {"nowhere/new", ENOENT},
+        {"d/folder", EISDIR},
+        {"d/pipe", ENXIO}, // no reader: refused at once instead of blocking
+    };
+    for (const auto &[relative, code] : refused) {
+        int error = 0;
+        EXPECT_FALSE(files.create(tree.path(relative), error)) << relative;
+        EXPECT_EQ(error, code) << relative;
+    }
+    EXPECT_EQ(tree.read("d/locked"), "keep me");
+
+    int error = 0;
+    auto file = files.create(tree.path("d/old"), error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->write("new", 3), 3);
+    EXPECT_TRUE(file->finish());
+    EXPECT_EQ(tree.read("d/old"), "new");
+}
+
+TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)
+{
+    tree.write("d/a.bin", std::string(20000, 'z'));
+    tree.makeFolder("d/folder");
+    ASSERT_EQ(mkfifo(tree.path("d/pipe").c_str(), 0644), 0);
+
+    int error = 0;
+    auto file = files.openRead(tree.path("d/a.bin"), error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->length(), 20000);
+    char buffer[16384];
+    EXPECT_EQ(file->read(buffer, sizeof buffer), 16384);
+    EXPECT_EQ(file->read(buffer, sizeof buffer), 20000 - 16384);
+    EXPECT_EQ(file->read(buffer, sizeof buffer), 0);
+
+    for (const char *relative : {"d/missing", "d/folder", "d/pipe"}) {
+        error = 0;
+        EXPECT_FALSE(files.openRead(tree.path(relative), error)) << relative;
+        EXPECT_NE(error, 0) << relative;
+    }
+}
+
+TEST_F(LocalFiles, ArchiveAloneGivesTheOwnerWritePermission)
+{
+    tree.write("d/a", "a");
+    makeReadOnly("d/a");
+    EXPECT_TRUE(files.setAttributes(tree.path("d/a"), AttrArchive));
+    EXPECT_EQ(files.stat(tree.path("d/a"))->attributes, AttrArchive);
+    EXPECT_TRUE(files.setAttributes(tree.path("d/a"), AttrArchive | AttrReadOnly));
+    EXPECT_EQ(files.stat(tree.path("d/a"))->attributes, AttrArchive | AttrReadOnly);
+    EXPECT_FALSE(files.setAttributes(tree.path("d/missing"), AttrArchive));
+}
+
+TEST_F(LocalFiles, RenameReplacesAndDeleteRemoves)
+{
+    tree.write("d/new", "new");
+    tree.write("d/old", "old");
+    EXPECT_TRUE(files.rename(tree.path("d/new"), tree.path("d/old")));
+    EXPECT_EQ(tree.read("d/old"), "new");
+    EXPECT_FALSE(tree.exists("d/new"));
+    EXPECT_TRUE(files.deleteFile(tree.path("d/old")));
+    EXPECT_FALSE(tree.exists("d/old"));
+    EXPECT_FALSE(files.deleteFile(tree.path("d/old")));
+}
+
+TEST_F(LocalFiles, FolderIdentityFollowsLinks)
+{
+    tree.makeFolder("a/b");
+    tree.makeFolder("c");
+    fs::create_directory_symlink(tree.path("a"), tree.path("link"));
+    const std::string identity = files.folderIdentity(tree.path("a"));
+    EXPECT_FALSE(identity.empty());
+    EXPECT_EQ(files.folderIdentity(tree.path("a") + '/'), identity);
+    EXPECT_EQ(files.folderIdentity(tree.path("link") + '/'), identity);
+    EXPECT_EQ(files.folderIdentity(tree.path("a/b/..")), identity);
+    EXPECT_NE(files.folderIdentity(tree.path("c")), identity);
+    EXPECT_EQ(files.folderIdentity(tree.path("missing")), "");
+}
+
+} // namespace
+} // namespace zolvarin::test
