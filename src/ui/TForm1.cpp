@@ -4,6 +4,7 @@
 #include "ui/ContextMenus.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
+#include "ui/HandlerErrors.h"
 #include "ui/LogControls.h"
 #include "ui/StatusPanel.h"
 #include "ui/ToolPanel.h"
@@ -80,11 +81,14 @@ void TForm1::buildLayout()
 void TForm1::connectCommands()
 {
     const ContextMenus &menus = *m_menus;
-    auto onClick = [this](QToolButton *button, void (TForm1::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
+    auto handled = [this](void (TForm1::*handler)()) {
+        return [this, handler] { runHandler(m_collaborators.prompter, [&] { (this->*handler)(); }); };
     };
-    auto onItem = [this](QAction *item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
+    auto onClick = [this, handled](QToolButton *button, void (TForm1::*handler)()) {
+        connect(button, &QToolButton::clicked, this, handled(handler));
+    };
+    auto onItem = [this, handled](QAction *item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, handled(handler));
     };
 
     onClick(m_toolPanel->startButton(), &TForm1::SBStartClick);
@@ -102,7 +106,7 @@ void TForm1::connectCommands()
     onItem(menus.N6, &TForm1::N6Click);
     onItem(menus.N15, &TForm1::N15Click);
     onItem(menus.N16, &TForm1::N15Click);
-    connect(m_workPage->listChan(), &QListWidget::itemDoubleClicked, this, &TForm1::N5Click);
+    connect(m_workPage->listChan(), &QListWidget::itemDoubleClicked, this, handled(&TForm1::N5Click));
 
     const LogControls &log = *m_generalPage->logControls();
     onClick(log.openButton(), &TForm1::SpeedButton3Click);
@@ -111,13 +115,18 @@ void TForm1::connectCommands()
     onItem(menus.N13, &TForm1::SpeedButton2Click);
     onItem(menus.N11, &TForm1::N11Click);
 
-    m_pages->setGuard([this](int newIndex) { return TN1Change(newIndex); });
-    connect(m_timer, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // A page change that ends in an error is refused.
+    m_pages->setGuard([this](int newIndex) {
+        return runHandler(m_collaborators.prompter, [&] { return TN1Change(newIndex); });
+    });
+    connect(m_timer, &QTimer::timeout, this, handled(&TForm1::Timer1Timer));
 }
 
 void TForm1::placeCentred()
 {
-    resize(544, 470);
+    // Where the desktop's font is wider than the design's, the window grows
+    // to show every caption whole.
+    resize(QSize(544, 470).expandedTo(minimumSizeHint()));
     move(screen()->availableGeometry().center() - rect().center());
 }
 

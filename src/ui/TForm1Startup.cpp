@@ -3,9 +3,9 @@
 #include "model/ChannelListFiles.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "platform/Prompter.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
+#include "ui/HandlerErrors.h"
 #include "ui/PeriodGroup.h"
 #include "ui/RadioGroup.h"
 #include "ui/StatusPanel.h"
@@ -15,15 +15,13 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include <exception>
-
 namespace zolvarin {
 
 // The creation handler. An error ends it like any handler's, in the error
 // box; the window then opens with what was done so far.
 void TForm1::FormCreate()
 {
-    try {
+    runHandler(m_collaborators.prompter, [this] {
         LoadChannelList(m_channelList, m_collaborators.appDir);
 
         m_statusPanel->labelTime()->setText(fromCp1251(m_collaborators.clock.clockText()));
@@ -32,9 +30,7 @@ void TForm1::FormCreate()
         m_settingsPages->setCurrentIndex(0);
         m_statusPanel->labelInfoProcess()->clear();
         m_timer->start();
-    } catch (const std::exception &error) {
-        m_collaborators.prompter.error(error.what());
-    }
+    });
 }
 
 // The gauge holds the scan period in seconds and the seconds left; at the

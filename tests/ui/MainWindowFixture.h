@@ -1,0 +1,66 @@
+#pragma once
+
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zolvarin::test {
+
+// A scripted prompter that can look at the window while an information box
+// stands open.
+class WatchingPrompter : public ScriptedPrompter
+{
+public:
+    void information(const std::string &text) override
+    {
+        if (whileInformationShown)
+            whileInformationShown();
+        ScriptedPrompter::information(text);
+    }
+
+    std::function<void()> whileInformationShown;
+};
+
+// The real main window over a temporary program folder, with scripted boxes
+// and a fake clock, shown and active so that keys reach it as a user's would.
+class MainWindowFixture : public testing::Test
+{
+protected:
+    std::string appDir() const { return folder.path().toStdString() + "/"; }
+
+    void writeAppFile(const char *name, const std::string &bytes);
+
+    void openWindow()
+    {
+        window = std::make_unique<TForm1>(MainWindowCollaborators{prompter, clock, appDir()});
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class Control> Control *control(const char *objectName) const
+    {
+        auto *found = window->findChild<Control *>(QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return found;
+    }
+
+    // The texts of the boxes shown so far, each with its kind.
+    std::vector<std::string> shownTexts(ScriptedPrompter::Shown::Kind kind) const;
+
+    QTemporaryDir folder;
+    WatchingPrompter prompter;
+    FakeClock clock;
+    std::unique_ptr<TForm1> window;
+};
+
+} // namespace zolvarin::test
