@@ -28,8 +28,11 @@ std::uint32_t attributesOf(const std::string &name, const struct stat &info)
 
 FileEntry entryOf(std::string name, const struct stat &info)
 {
-    const std::uint32_t attributes = attributesOf(name, info);
-    return {std::move(name), std::int64_t(info.st_size), attributes};
+    FileEntry entry;
+    entry.name = std::move(name);
+    entry.length = std::int64_t(info.st_size);
+    entry.attributes = attributesOf(entry.name, info);
+    return entry;
 }
 
 class FileDescriptor

@@ -6,7 +6,11 @@ namespace zolvarin {
 
 void QtEventPump::processEvents()
 {
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastDispatch < kMinimumGap)
+        return;
     QCoreApplication::processEvents();
+    m_lastDispatch = Clock::now();
 }
 
 } // namespace zolvarin

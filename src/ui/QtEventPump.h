@@ -2,14 +2,25 @@
 
 #include "platform/WindowPorts.h"
 
+#include <chrono>
+
 namespace zolvarin {
 
 // Dispatches the window's pending events: the points where a long copy or
-// sweep lets the user act.
+// sweep lets the user act. A copy asks four times per 16 KiB block, which on
+// a fast disk is every few microseconds; each real dispatch polls the
+// system, so one that comes less than a millisecond after the last is
+// passed over. The window still answers within a millisecond.
 class QtEventPump : public EventPump
 {
 public:
     void processEvents() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kMinimumGap = std::chrono::milliseconds(1);
+
+    Clock::time_point m_lastDispatch{};
 };
 
 } // namespace zolvarin
