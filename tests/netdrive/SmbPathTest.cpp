@@ -5,48 +5,41 @@
 namespace zolvarin {
 namespace {
 
-struct UrlCase
+TEST(SmbPathUrls, OnlySharePathsAreAcceptedAndEveryComponentIsEncoded)
 {
-    const char *remotePath;
-    const char *relativePath;
-    const char *url; // null when the remote path is refused
-};
-
-class SmbPathUrls : public testing::TestWithParam<UrlCase>
-{
-};
-
-TEST_P(SmbPathUrls, ParsesOnlySharePathsAndEncodesEveryComponent)
-{
-    const UrlCase &c = GetParam();
-    const std::optional<SmbLocation> location = SmbLocation::parse(c.remotePath);
-    if (!c.url) {
-        EXPECT_FALSE(location.has_value()) << c.remotePath;
-        return;
-    }
-    ASSERT_TRUE(location.has_value()) << c.remotePath;
-    EXPECT_EQ(location->url(c.relativePath), c.url);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SmbPathUrls,
-    testing::Values(
-        UrlCase{R"(\\srv\share)", "", "smb://srv/share"},
-        UrlCase{R"(\\srv\share)", R"(\)", "smb://srv/share"},
-        UrlCase{R"(\\srv\share\in\sub)", R"(\A.TXT)", "smb://srv/share/in/sub/A.TXT"},
-        UrlCase{R"(\\10.0.0.5\d$)", R"(\DIR\a b#1?.txt)", "smb://10.0.0.5/d%24/DIR/a%20b%231%3F.txt"},
+    const struct
+    {
+        const char *remotePath;
+        const char *relativePath;
+        const char *url; // null when the remote path is refused
+    } cases[] = {
+        {R"(\\srv\share)", "", "smb://srv/share"},
+        {R"(\\srv\share)", R"(\)", "smb://srv/share"},
+        {R"(\\srv\share\in\sub)", R"(\A.TXT)", "smb://srv/share/in/sub/A.TXT"},
+        {R"(\\10.0.0.5\d$)", R"(\DIR\a b#1?.txt)", "smb://10.0.0.5/d%24/DIR/a%20b%231%3F.txt"},
         // Cyrillic "Д" (0xC4 in Windows-1251) goes out as UTF-8.
-        UrlCase{"\\\\srv\\share\\\xC4", "", "smb://srv/share/%D0%94"},
-        UrlCase{R"(\\srv\\share\\)", "", "smb://srv/share"},
-        UrlCase{R"(\\srv)", "", nullptr},
-        UrlCase{R"(\\srv\)", "", nullptr},
-        UrlCase{R"(\srv\share)", "", nullptr},
-        UrlCase{R"(C:\DIR)", "", nullptr},
+        {"\\\\srv\\share\\\xC4", "", "smb://srv/share/%D0%94"},
+        {R"(\\srv\\share\\)", "", "smb://srv/share"},
+        {R"(\\srv)", "", nullptr},
+        {R"(\\srv\)", "", nullptr},
+        {R"(\srv\share)", "", nullptr},
+        {R"(C:\DIR)", "", nullptr},
         // Nothing in the server part may read as credentials, a port or options.
-        UrlCase{R"(\\user:pw@srv\share)", "", nullptr},
-        UrlCase{R"(\\srv:139\share)", "", nullptr},
-        UrlCase{R"(\\srv?x=1\share)", "", nullptr},
-        UrlCase{R"(\\dom;user@srv\share)", "", nullptr}));
+        {R"(\\user:pw@srv\share)", "", nullptr},
+        {R"(\\srv:139\share)", "", nullptr},
+        {R"(\\srv?x=1\share)", "", nullptr},
+        {R"(\\dom;user@srv\share)", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<SmbLocation> location = SmbLocation::parse(c.remotePath);
+        if (!c.url) {
+            EXPECT_FALSE(location.has_value()) << c.remotePath;
+            continue;
+        }
+        ASSERT_TRUE(location.has_value()) << c.remotePath;
+        EXPECT_EQ(location->url(c.relativePath), c.url) << c.remotePath;
+    }
+}
 
 TEST(SmbPathIdentity, IgnoresCaseAndSeparatorRunsButNotTheFolder)
 {

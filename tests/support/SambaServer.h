@@ -14,7 +14,8 @@ namespace zolvarin::test {
 class SambaServer
 {
 public:
-    static constexpr const char *password = "Zolv-Test-7";
+    // URL-special characters on purpose: the password never goes into a URL.
+    static constexpr const char *password = "p@ss:w/rd%41?x";
 
     // Starts the server; fails the test (fatal) when it cannot.
     SambaServer();

@@ -1,0 +1,176 @@
+#include "platform/FileSystemRouter.h"
+#include "platform/LocalFileSystem.h"
+#include "platform/NetErrorCodes.h"
+#include "support/FakeClock.h"
+#include "support/RecordingPorts.h"
+#include "transfer/FolderSweeps.h"
+#include "SambaFixture.h"
+
+#include <map>
+#include <sstream>
+
+namespace zolvarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Kills the server at the given event dispatch, in the middle of a copy.
+class KillingPump : public EventPump
+{
+public:
+    void processEvents() override
+    {
+        if (++dispatches == killAt && server)
+            server->kill();
+    }
+    SambaServer *server = nullptr;
+    int killAt = -1;
+    int dispatches = 0;
+};
+
+class ShareSweepTest : public SambaFixture
+{
+protected:
+    void SetUp() override
+    {
+        SambaFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        char pattern[] = "/tmp/zolvarin-local-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        localFolder = pattern;
+        fs::create_directories(server->shareFolder() / "IN");
+        fs::create_directories(server->shareFolder() / "OUT");
+    }
+
+    void TearDown() override { fs::remove_all(localFolder); }
+
+    void copy(bool move, const std::string &from, const std::string &to, const std::string &mask)
+    {
+        auto sweep = move ? &MoveFolder : &CopyFolder;
+        sweep(context, true, from, to, mask, fromList, toList, fromCount, toCount, fromSize, toSize);
+    }
+
+    static std::map<std::string, std::string> contents(const fs::path &folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto &item : fs::directory_iterator(folder)) {
+            if (!item.is_regular_file())
+                continue;
+            std::ifstream in(item.path(), std::ios::binary);
+            std::ostringstream content;
+            content << in.rdbuf();
+            files[item.path().filename().string()] = content.str();
+        }
+        return files;
+    }
+
+    std::uint32_t attributesOnShare(const std::string &name)
+    {
+        FileEntry entry;
+        for (auto files = table.share('Y')->enumerate("\\"); files->next(entry);)
+            if (entry.name == name)
+                return entry.attributes;
+        ADD_FAILURE() << name << " not on the share";
+        return 0;
+    }
+
+    fs::path localFolder;
+    LocalFileSystem local;
+    FileSystemRouter router{table, local};
+    FakeClock clock;
+    RecordingStatusLine status;
+    KillingPump pump;
+    FixedOptions options;
+    TransferContext context{router, clock, status, pump, options};
+    RecordingFileList fromList, toList;
+    RecordingTextField fromCount, toCount, fromSize, toSize;
+};
+
+TEST_F(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchive)
+{
+    putOnServer("IN/HIDDEN.TXT", "hidden");
+    putOnServer("IN/READONLY.TXT", "read only");
+    putOnServer("IN/EMPTY.TXT", "");
+    putOnServer("IN/OTHER.DAT", "not matched");
+    ASSERT_EQ(server->runClient("setmode IN\\HIDDEN.TXT +h; setmode IN\\READONLY.TXT +r"), 0);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    options.values[Option::ResetAttrFiles] = true;
+
+    copy(false, "Y:", localFolder.string(), "*.txt");
+
+    const std::map<std::string, std::string> expected = {{"HIDDEN.TXT", "hidden"}, {"READONLY.TXT", "read only"}};
+    EXPECT_EQ(contents(localFolder), expected);
+    EXPECT_EQ(fromList.names.size(), 2u);
+    EXPECT_EQ(fromCount.text, "2");
+    EXPECT_EQ(attributesOnShare("HIDDEN.TXT"), std::uint32_t(AttrArchive));
+    EXPECT_EQ(attributesOnShare("READONLY.TXT"), std::uint32_t(AttrArchive));
+    EXPECT_EQ(contents(server->shareFolder() / "IN").size(), 4u) << "a copy leaves the sources";
+}
+
+TEST_F(ShareSweepTest, MoveFromYRemovesTheSourcesFromTheShareEvenReadOnlyOnes)
+{
+    putOnServer("IN/A.TXT", "a");
+    putOnServer("IN/B.TXT", "bb");
+    ASSERT_EQ(server->runClient("setmode IN\\B.TXT +r"), 0);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+
+    copy(true, "Y:\\", localFolder.string(), "*.*");
+
+    const std::map<std::string, std::string> expected = {{"A.TXT", "a"}, {"B.TXT", "bb"}};
+    EXPECT_EQ(contents(localFolder), expected);
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").empty());
+    EXPECT_EQ(toList.names.size(), 2u);
+}
+
+TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
+{
+    std::ofstream(localFolder / "ONE.TXT") << "one";
+    std::ofstream(localFolder / "TWO.TXT") << std::string(300000, 't');
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    copy(false, localFolder.string(), "Z:", "*.*");
+    const std::map<std::string, std::string> expected = {{"ONE.TXT", "one"}, {"TWO.TXT", std::string(300000, 't')}};
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
+    EXPECT_EQ(contents(localFolder).size(), 2u);
+
+    fs::remove_all(server->shareFolder() / "OUT");
+    fs::create_directory(server->shareFolder() / "OUT");
+    copy(true, localFolder.string(), "Z:\\", "*.*");
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
+    EXPECT_TRUE(contents(localFolder).empty());
+}
+
+TEST_F(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceWhole)
+{
+    const std::string content(24 * 1024 * 1024, 'x');
+    putOnServer("IN/BIG.BIN", content);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    pump.server = server.get();
+    pump.killAt = 20;
+
+    copy(false, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_GE(pump.dispatches, pump.killAt) << "the server was stopped mid-copy";
+    EXPECT_TRUE(contents(localFolder).empty()) << "neither the target nor a partial file stays";
+    EXPECT_TRUE(toList.names.empty());
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").at("BIG.BIN") == content);
+}
+
+TEST_F(ShareSweepTest, AServerStoppedDuringACopyToZLeavesNoFileUnderTheTargetName)
+{
+    const std::string content(24 * 1024 * 1024, 'y');
+    std::ofstream(localFolder / "BIG.BIN", std::ios::binary) << content;
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    pump.server = server.get();
+    pump.killAt = 20;
+
+    copy(true, localFolder.string(), "Z:", "*.*");
+
+    EXPECT_GE(pump.dispatches, pump.killAt);
+    EXPECT_FALSE(fs::exists(server->shareFolder() / "OUT" / "BIG.BIN"));
+    EXPECT_TRUE(toList.names.empty());
+    EXPECT_TRUE(contents(localFolder).at("BIG.BIN") == content) << "a failed move keeps its source";
+}
+
+} // namespace
+} // namespace zolvarin::test
