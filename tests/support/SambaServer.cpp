@@ -152,7 +152,9 @@ void SambaServer::start()
         dup2(out, STDERR_FILENO);
         // In the foreground smbd leads a process group of its own, which
         // kill() ends as a whole.
-        execlp("smbd", "smbd", "--foreground", "-s", config.c_str(), static_cast<char *>(nullptr));
+        // Debian puts smbd in /usr/sbin, which a plain user's PATH lacks.
+        const char *smbd = access("/usr/sbin/smbd", X_OK) == 0 ? "/usr/sbin/smbd" : "smbd";
+        execlp(smbd, "smbd", "--foreground", "-s", config.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     ASSERT_GT(m_pid, 0);
