@@ -4,7 +4,8 @@
 #include "model/TextRules.h"
 #include "netdrive/RussianText.h"
 
-#include <array>
+#include <optional>
+#include <utility>
 
 namespace zolvarin {
 
@@ -23,17 +24,28 @@ bool isShare(const std::string &folder)
     return folder.size() >= 2 && folder[0] == '\\' && folder[1] == '\\';
 }
 
-// The four values in their order, each trimmed; false at the first missing key.
-bool readFolders(std::string definition, std::array<std::string, 4> &values)
+struct ChannelFolders
 {
-    static const std::array<const char *, 4> keys = {"FromAddr", "FromPsw", "ToAddr", "ToPsw"};
+    std::string fromAddr, fromPsw, toAddr, toPsw;
+};
+
+// The four values in their order, each trimmed; empty when a key is missing.
+std::optional<ChannelFolders> readFolders(std::string definition)
+{
+    ChannelFolders folders;
+    const std::pair<const char *, std::string *> keys[] = {
+        {"FromAddr", &folders.fromAddr},
+        {"FromPsw", &folders.fromPsw},
+        {"ToAddr", &folders.toAddr},
+        {"ToPsw", &folders.toPsw},
+    };
     CutSpaces(definition);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!GetDefValue(SemicolonDelimiters(), definition, keys[i], values[i]))
-            return false;
-        CutSpaces(values[i]);
+    for (const auto &[key, value] : keys) {
+        if (!GetDefValue(SemicolonDelimiters(), definition, key, *value))
+            return std::nullopt;
+        CutSpaces(*value);
     }
-    return true;
+    return folders;
 }
 
 void checkSide(AccessCheckTools &tools, const std::string &channelName, const Side &side)
@@ -55,11 +67,11 @@ void checkSide(AccessCheckTools &tools, const std::string &channelName, const Si
 void CheckChannelAccess(AccessCheckTools &tools, const std::string &channelName,
                         const std::string &definition)
 {
-    std::array<std::string, 4> values;
-    if (!readFolders(definition, values) || values[0].empty() || values[2].empty())
+    const std::optional<ChannelFolders> folders = readFolders(definition);
+    if (!folders || folders->fromAddr.empty() || folders->toAddr.empty())
         return;
-    checkSide(tools, channelName, {values[0], values[1], "Y", "Проверка доступа к каталогу \"Откуда\""});
-    checkSide(tools, channelName, {values[2], values[3], "Z", "Проверка доступа к каталогу \"Куда\""});
+    checkSide(tools, channelName, {folders->fromAddr, folders->fromPsw, "Y", "Проверка доступа к каталогу \"Откуда\""});
+    checkSide(tools, channelName, {folders->toAddr, folders->toPsw, "Z", "Проверка доступа к каталогу \"Куда\""});
     tools.box.stopAnimation();
     tools.box.hideBox();
 }
