@@ -22,3 +22,11 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update
 "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+# The samba package may start the system's own smbd on port 445, where the
+# tests start a private server of their own.
+if [[ " ${missing[*]} " == *" samba "* ]]; then
+  for service in smbd nmbd samba-ad-dc; do
+    "${sudo_cmd[@]}" service "$service" stop >/dev/null 2>&1 || true
+  done
+fi
