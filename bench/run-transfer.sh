@@ -41,7 +41,7 @@ files_of() { # NAME COUNT: COUNT files of 4 KiB of random bytes in $work/NAME
 # Prints "seconds peakKiB count"; checks that every file arrived.
 zolvarin() { # FROM EXPECTEDCOUNT
     local out
-    out=$("$bench" "$1" "$work/dst" 2> >(grep -v propagateSizeHints >&2))
+    out=$("$bench" "$1" "$work/dst" 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2))
     [ "$(cut -d' ' -f3 <<<"$out")" = "$2" ] || { echo "Zolvarin showed '$out', expected $2 files" >&2; exit 1; }
     echo "$out"
 }

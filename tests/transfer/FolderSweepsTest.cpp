@@ -1,6 +1,5 @@
 #include "TransferFixture.h"
 
-#include "platform/Error.h"
 #include "platform/LocalFileSystem.h"
 #include "support/TempFolder.h"
 #include "transfer/FolderSweeps.h"
@@ -210,12 +209,7 @@ TEST_F(FolderSweeps, ReadOnlyTargetEndsTheSweepWithAnIoError)
     tree.write("out/a.txt", "old");
     makeReadOnly(tree.path("out/a.txt"));
 
-    try {
-        move(true);
-        ADD_FAILURE() << "no I/O error";
-    } catch (const IoError &error) {
-        EXPECT_EQ(error.code(), EACCES);
-    }
+    EXPECT_EQ(ioErrorCode([&] { move(true); }), EACCES);
     EXPECT_EQ(tree.read("out/a.txt"), "old");
     EXPECT_EQ(tree.read("in/a.txt"), "new");
     EXPECT_TRUE(fromList.names.empty());
@@ -227,12 +221,7 @@ TEST_F(FolderSweeps, MissingToFolderEndsTheSweepWithAnIoError)
     tree.write("in/a.txt", "new");
     fs::remove_all(to);
 
-    try {
-        copy(true);
-        ADD_FAILURE() << "no I/O error";
-    } catch (const IoError &error) {
-        EXPECT_EQ(error.code(), ENOENT);
-    }
+    EXPECT_EQ(ioErrorCode([&] { copy(true); }), ENOENT);
     EXPECT_EQ(tree.read("in/a.txt"), "new");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "support/FakeClock.h"
 #include "support/RecordingPorts.h"
 #include "transfer/TransferContext.h"
@@ -55,5 +56,16 @@ struct TransferPorts
     FixedOptions options;
     TransferContext context;
 };
+
+// The code of the IoError the action raised; 0 when it raised none.
+inline int ioErrorCode(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const IoError &error) {
+        return error.code();
+    }
+    return 0;
+}
 
 } // namespace zolvarin::test
