@@ -1,6 +1,7 @@
 #include "ui/FolderGroup.h"
 
 #include "ui/Silver.h"
+#include "ui/SortedFileList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +25,14 @@ QLineEdit *countField(const QString &objectName, QWidget *parent)
 
 } // namespace
 
-FolderGroup::FolderGroup(const QString &title, const Names &names, QWidget *fileList,
+FolderGroup::FolderGroup(const QString &title, const Names &names, SortedFileList *fileList,
                          QWidget *parent)
     : QGroupBox(title, parent),
       m_countFiles(countField(names.countFiles, this)),
-      m_countBytes(countField(names.countBytes, this))
+      m_countBytes(countField(names.countBytes, this)),
+      m_fileList(fileList),
+      m_countFilesField(*m_countFiles),
+      m_countBytesField(*m_countBytes)
 {
     setObjectName(names.group);
     paintSilver(this, QPalette::Window);

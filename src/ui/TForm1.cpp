@@ -2,6 +2,7 @@
 
 #include "ui/ArchivePage.h"
 #include "ui/ContextMenus.h"
+#include "ui/DlgCheckNetConnect.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
 #include "ui/HandlerErrors.h"
@@ -30,7 +31,9 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_statusPanel(new StatusPanel),
       m_menus(new ContextMenus(this, m_workPage->listChan())),
       m_timer(new QTimer(this)),
-      m_channelList(*m_workPage->listChan())
+      m_channelList(*m_workPage->listChan()),
+      m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
+      m_options(*m_generalPage)
 {
     setWindowTitle(QStringLiteral("Zolvarin"));
     QFont smallFont = font();
@@ -46,6 +49,23 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
     m_timer->start();
 
     FormCreate();
+    // The dialogs come after the main window, created once and reused.
+    m_dlgCheckNetConnect = new TDlgCheckNetConnect(this);
+}
+
+TransferContext TForm1::transferContext()
+{
+    return {m_fileAccess.fileSystem(), m_collaborators.clock, m_statusLine, m_eventPump, m_options};
+}
+
+FolderGroup &TForm1::fromSide() const
+{
+    return *m_workPage->fromGroup();
+}
+
+FolderGroup &TForm1::toSide() const
+{
+    return *m_workPage->toGroup();
 }
 
 void TForm1::buildLayout()

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "netdrive/FileAccess.h"
+#include "transfer/TransferContext.h"
 #include "ui/MainWindowCollaborators.h"
+#include "ui/QtEventPump.h"
+#include "ui/WidgetPorts.h"
 #include "ui/WindowChannelList.h"
+#include "ui/WindowOptions.h"
 
 #include <QMainWindow>
 
@@ -11,9 +16,11 @@ class QTimer;
 namespace zolvarin {
 
 class ContextMenus;
+class FolderGroup;
 class GeneralPage;
 class GuardedNotebook;
 class StatusPanel;
+class TDlgCheckNetConnect;
 class ToolPanel;
 class WorkPage;
 
@@ -30,6 +37,12 @@ public:
     bool isScanning() const;
 
     ChannelListStore &channelList() { return m_channelList; }
+
+    // What a sweep works with, and the two sides of the "Работа" page it
+    // lists, counts and sums into.
+    TransferContext transferContext();
+    FolderGroup &fromSide() const;
+    FolderGroup &toSide() const;
 
     // Start and Stop.
     void SBStartClick();
@@ -78,6 +91,11 @@ private:
     ContextMenus *m_menus;
     QTimer *m_timer;               // Timer1
     WindowChannelList m_channelList;
+    LabelStatusLine m_statusLine;
+    WindowOptions m_options;
+    QtEventPump m_eventPump;
+    FileAccess m_fileAccess;
+    TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
 };
 
 } // namespace zolvarin

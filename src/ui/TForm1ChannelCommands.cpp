@@ -1,14 +1,27 @@
 #include "ui/TForm1.h"
 
+#include "netdrive/ChannelAccessCheck.h"
+#include "ui/DlgCheckNetConnect.h"
+#include "ui/WorkPage.h"
+
+#include <QListWidget>
+
 namespace zolvarin {
 
 // Each command refuses during a scan. What it does beyond that arrives with
-// its own subsystem: the access check (N3), the run of one channel (N14) and
-// the channel list commands (N5, N1, N2, N6).
+// its own subsystem: the run of one channel (N14) and the channel list
+// commands (N5, N1, N2, N6).
 
 void TForm1::N3Click()
 {
-    refusedWhileScanning(Refusal::StopFirst);
+    if (refusedWhileScanning(Refusal::StopFirst))
+        return;
+    const int index = m_workPage->listChan()->currentRow();
+    if (index < 0 || index >= m_channelList.definitionCount())
+        return;
+    AccessCheckTools tools{m_fileAccess.netDrives(), m_collaborators.prompter, *m_dlgCheckNetConnect,
+                           m_eventPump};
+    CheckChannelAccess(tools, m_channelList.name(index), m_channelList.definition(index));
 }
 
 void TForm1::N14Click()

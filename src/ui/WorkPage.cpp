@@ -1,10 +1,10 @@
 #include "ui/WorkPage.h"
 
 #include "ui/FolderGroup.h"
+#include "ui/SortedFileList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QListView>
 #include <QListWidget>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -26,9 +26,9 @@ QSplitter *navySplitter(const QString &objectName, Qt::Orientation orientation, 
     return splitter;
 }
 
-QListView *fileListPlaceholder(const QString &objectName)
+SortedFileList *fileList(const QString &objectName)
 {
-    auto *list = new QListView;
+    auto *list = new SortedFileList;
     list->setObjectName(objectName);
     return list;
 }
@@ -49,11 +49,11 @@ WorkPage::WorkPage(QWidget *parent)
       m_fromGroup(new FolderGroup(QStringLiteral(u"Каталог \"Откуда:\"  "),
                                   {QStringLiteral("GroupBox4"), QStringLiteral("EditCountFileFrom"),
                                    QStringLiteral("EditCountByteFrom")},
-                                  fileListPlaceholder(QStringLiteral("ListFrom")))),
+                                  fileList(QStringLiteral("ListFrom")))),
       m_toGroup(new FolderGroup(QStringLiteral(u"Каталог  \"Куда:\"  "),
                                 {QStringLiteral("GroupBox3"), QStringLiteral("EditCountFileTo"),
                                  QStringLiteral("EditCountByteTo")},
-                                fileListPlaceholder(QStringLiteral("ListTo"))))
+                                fileList(QStringLiteral("ListTo"))))
 {
     m_channelGroup->setObjectName(QStringLiteral("GroupBox1"));
     m_listChan->setObjectName(QStringLiteral("ListChan"));

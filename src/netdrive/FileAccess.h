@@ -1,0 +1,28 @@
+#pragma once
+
+#include "netdrive/NetDrive.h"
+#include "platform/DriveTable.h"
+#include "platform/FileSystemRouter.h"
+#include "platform/LocalFileSystem.h"
+#include "platform/SmbShareConnector.h"
+
+namespace zolvarin {
+
+// The program's one way to files: local folders, and the shares that the
+// network drive routines bind to Y: and Z:, seen by the sweeps through the
+// same drive table.
+class FileAccess
+{
+public:
+    FileSystem &fileSystem() { return m_router; }
+    NetDrives &netDrives() { return m_netDrives; }
+
+private:
+    DriveTable m_drives;
+    SmbShareConnector m_connector;
+    LocalFileSystem m_local;
+    FileSystemRouter m_router{m_drives, m_local};
+    NetDrives m_netDrives{m_drives, m_connector};
+};
+
+} // namespace zolvarin
