@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts the built program from a folder of its own, as a user would, and
+# checks that it comes up and keeps running without touching its list files:
+# with a channel list, with none at all, and with a definitions file that
+# cannot be read (the error box is shown and the window stays).
+set -euo pipefail
+program=$1
+export QT_QPA_PLATFORM=offscreen
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zolvarin-program-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+start_in() { # FOLDER: runs the program there for three seconds
+    local folder=$1 status=0
+    cp "$program" "$folder/zolvarin"
+    timeout 3 "$folder/zolvarin" >"$folder.log" 2>&1 || status=$?
+    if [ "$status" -ne 124 ]; then
+        echo "the program in $folder ended by itself with status $status:" >&2
+        cat "$folder.log" >&2
+        exit 1
+    fi
+}
+
+mkdir "$work/filled"
+printf '[~+~]\xCA\xE0\xED\xE0\xEB\r\n[~-~]second\r\n' >"$work/filled/ListChan.1"
+printf 'ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=/tmp; FromPsw=; ToAddr=/tmp; ToPsw=;\r\n' >"$work/filled/ListChan.0"
+cp "$work/filled/ListChan.1" "$work/names.before"
+cp "$work/filled/ListChan.0" "$work/definitions.before"
+start_in "$work/filled"
+cmp "$work/filled/ListChan.1" "$work/names.before"
+cmp "$work/filled/ListChan.0" "$work/definitions.before"
+
+mkdir "$work/empty"
+start_in "$work/empty"
+[ "$(ls "$work/empty")" = "zolvarin" ] || { echo "files appeared at start: $(ls "$work/empty")" >&2; exit 1; }
+
+mkdir -p "$work/broken/ListChan.0"
+start_in "$work/broken"
+echo "the program started and kept running in all three folders"
