@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsmbclient-dev samba smbclient
-  rsync xvfb x11-apps imagemagick adwaita-icon-theme fonts-dejavu-core
+  rsync xvfb adwaita-icon-theme fonts-dejavu-core
 )
 
 missing=()
