@@ -60,7 +60,11 @@ int syncFolder(const std::string &folder)
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
         return errno;
-    return ::fsync(fd.get()) == 0 ? 0 : errno;
+    if (::fsync(fd.get()) == 0)
+        return 0;
+    // Some file systems cannot sync a folder at all; the file is in place by
+    // now, so that is no reason to report the save as failed.
+    return (errno == EINVAL || errno == ENOTSUP) ? 0 : errno;
 }
 
 } // namespace
@@ -105,7 +109,10 @@ int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
 {
     const std::string target = cp1251ToUtf8(path);
     const std::string staging = target + ".new";
-    FileDescriptor fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    // A staging name left behind may be a link to another file, which must
+    // never receive these bytes: start from a name of our own.
+    ::unlink(staging.c_str());
+    FileDescriptor fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (fd.get() < 0)
         return errno;
     int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;

@@ -1,3 +1,4 @@
+#include "FolderSyncUnsupported.h"
 #include "model/ChannelDef.h"
 #include "model/ChannelListFiles.h"
 #include "platform/Error.h"
@@ -228,6 +229,49 @@ TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
             EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(file.c_str()));
         }
     }
+}
+
+TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
+{
+    MemoryChannelList saved;
+    saved.names = {{"a", true}};
+    saved.definitions = {"FromPsw=secret;"};
+    // A staging name left behind as a link to another file: a save replaces
+    // the link, never the file it leads to.
+    const std::pair<const char *, int (*)(const char *, const char *)> leftovers[] = {
+        {"symbolic link", ::symlink},
+        {"hard link", ::link},
+    };
+    for (const auto &[kind, makeLink] : leftovers) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir fresh;
+        appDir = fresh.path().toStdString() + "/";
+        write("other.txt", "someone else's file");
+        for (const char *staging : {"ListChan.1.new", "ListChan.0.new"})
+            ASSERT_EQ(makeLink(path("other.txt").c_str(), path(staging).c_str()), 0);
+
+        SaveChannelList(saved, appDir);
+
+        EXPECT_EQ(read("other.txt"), "someone else's file");
+        EXPECT_EQ(read("ListChan.1"), "[~+~]a\r\n");
+        EXPECT_EQ(read("ListChan.0"), "FromPsw=secret;\r\n");
+        for (const char *file : {"ListChan.1", "ListChan.0"}) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(path(file).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_nlink == 1) << file;
+        }
+    }
+}
+
+TEST_F(ChannelListFiles, SaveSucceedsWhereTheFolderCannotBeSynced)
+{
+    MemoryChannelList saved;
+    saved.names = {{"a", true}};
+    saved.definitions = {"d"};
+    const FolderSyncUnsupported unsupported;
+    EXPECT_NO_THROW(SaveChannelList(saved, appDir));
+    EXPECT_EQ(read("ListChan.1"), "[~+~]a\r\n");
+    EXPECT_EQ(read("ListChan.0"), "d\r\n");
 }
 
 TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsTheOldFiles)
