@@ -234,7 +234,9 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, i
         error = EACCES;
         return nullptr;
     }
-    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC, error);
+    // A link in the place of the new file is refused (ELOOP), never written
+    // through: whoever may write the folder could aim it at any file of ours.
+    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, error);
     if (fd < 0)
         return nullptr;
     return std::make_unique<LocalWritableFile>(fd);

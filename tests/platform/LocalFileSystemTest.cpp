@@ -84,12 +84,15 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
     tree.write("d/old", "old content");
     tree.makeFolder("d/folder");
     ASSERT_EQ(mkfifo(tree.path("d/pipe").c_str(), 0644), 0);
+    tree.write("elsewhere", "not to be emptied");
+    fs::create_symlink(tree.path("elsewhere"), tree.path("d/link"));
 
     const std::pair<std::string, int> refused[] = {
         {"d/locked", EACCES}, // also for root
         {"nowhere/new", ENOENT},
         {"d/folder", EISDIR},
         {"d/pipe", ENXIO}, // no reader: refused at once instead of blocking
+        {"d/link", ELOOP}, // never written through
     };
     for (const auto &[relative, code] : refused) {
         int error = 0;
@@ -97,6 +100,7 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
         EXPECT_EQ(error, code) << relative;
     }
     EXPECT_EQ(tree.read("d/locked"), "keep me");
+    EXPECT_EQ(tree.read("elsewhere"), "not to be emptied");
 
     int error = 0;
     auto file = files.create(tree.path("d/old"), error);

@@ -260,6 +260,18 @@ TEST_F(FolderSweeps, SameFolderOnBothSidesIsPassedOver)
     EXPECT_EQ(std::distance(fs::directory_iterator(from), fs::directory_iterator()), 1);
 }
 
+TEST_F(FolderSweeps, LinkPlantedUnderTheTemporaryNameIsNotWrittenThrough)
+{
+    // Someone else who may write the To folder knows the name a copy will use.
+    tree.write("in/a.txt", "new");
+    tree.write("victim", "not theirs to change");
+    fs::create_symlink(tree.path("victim"), tree.path("out/" + temporaryNameFor("a.txt")));
+
+    EXPECT_EQ(ioErrorCode([&] { copy(true); }), ELOOP);
+    EXPECT_EQ(tree.read("victim"), "not theirs to change");
+    EXPECT_FALSE(tree.exists("out/a.txt"));
+}
+
 TEST_F(FolderSweeps, NamesThatAreNotPlainFilesOfTheFolderArePassedOver)
 {
     tree.write("in/a\\b.txt", "backslash");
