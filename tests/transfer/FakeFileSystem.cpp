@@ -156,7 +156,6 @@ std::unique_ptr<ReadableFile> FakeFileSystem::openRead(const std::string &path, 
         error = ENOENT;
         return nullptr;
     }
-    ++opened;
     return std::make_unique<FakeReadable>(found->second, readFailsAfter);
 }
 

@@ -51,7 +51,6 @@ public:
     // Written content is only counted, not kept (for files of gigabytes).
     bool discardWrites = false;
 
-    int opened = 0;
     int created = 0;
 };
 
