@@ -71,11 +71,19 @@ SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation ro
 {
 }
 
+std::optional<std::string> SmbFileSystem::urlOf(const std::string &path) const
+{
+    if (!SmbLocation::staysInside(path))
+        return std::nullopt;
+    return m_root.url(path);
+}
+
 std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &folder)
 {
     SMBCCTX *context = m_session->context();
     std::vector<FileEntry> entries;
-    if (SMBCFILE *dir = smbc_getFunctionOpendir(context)(context, m_root.url(folder).c_str())) {
+    const std::optional<std::string> url = urlOf(folder);
+    if (SMBCFILE *dir = url ? smbc_getFunctionOpendir(context)(context, url->c_str()) : nullptr) {
         const auto readNext = smbc_getFunctionReaddirPlus(context);
         while (const libsmb_file_info *info = readNext(context, dir)) {
             if (info->attrs & DirectoryAttribute)
@@ -91,9 +99,9 @@ std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &fol
 std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
 {
     SMBCCTX *context = m_session->context();
+    const std::optional<std::string> url = urlOf(path);
     struct stat info {};
-    if (smbc_getFunctionStat(context)(context, m_root.url(path).c_str(), &info) != 0
-        || !S_ISREG(info.st_mode))
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     const std::size_t nameStart = path.find_last_of("\\/");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
@@ -103,17 +111,21 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
 bool SmbFileSystem::deleteFile(const std::string &path)
 {
     SMBCCTX *context = m_session->context();
-    return smbc_getFunctionUnlink(context)(context, m_root.url(path).c_str()) == 0;
+    const std::optional<std::string> url = urlOf(path);
+    return url && smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
 }
 
 bool SmbFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
 {
+    const std::optional<std::string> url = urlOf(path);
+    if (!url)
+        return false;
     SMBCCTX *context = m_session->context();
     attributes &= KeptAttributes;
     // Zero would mean "leave them as they are" to the server.
     char value[16];
     const int length = std::snprintf(value, sizeof value, "0x%X", attributes ? attributes : NormalAttribute);
-    return smbc_getFunctionSetxattr(context)(context, m_root.url(path).c_str(), "system.dos_attr.mode",
+    return smbc_getFunctionSetxattr(context)(context, url->c_str(), "system.dos_attr.mode",
                                              value, std::size_t(length), 0)
         == 0;
 }
@@ -121,15 +133,21 @@ bool SmbFileSystem::setAttributes(const std::string &path, std::uint32_t attribu
 bool SmbFileSystem::rename(const std::string &from, const std::string &to)
 {
     SMBCCTX *context = m_session->context();
-    return smbc_getFunctionRename(context)(context, m_root.url(from).c_str(), context,
-                                           m_root.url(to).c_str())
-        == 0;
+    const std::optional<std::string> fromUrl = urlOf(from);
+    const std::optional<std::string> toUrl = urlOf(to);
+    return fromUrl && toUrl
+        && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
 }
 
 std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
 {
+    const std::optional<std::string> url = urlOf(path);
+    if (!url) {
+        error = EINVAL;
+        return nullptr;
+    }
     SMBCCTX *context = m_session->context();
-    SMBCFILE *file = smbc_getFunctionOpen(context)(context, m_root.url(path).c_str(), O_RDONLY, 0);
+    SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_RDONLY, 0);
     if (!file) {
         error = errno;
         return nullptr;
@@ -145,13 +163,17 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
 
 std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int &error)
 {
+    const std::optional<std::string> url = urlOf(path);
+    if (!url) {
+        error = EINVAL;
+        return nullptr;
+    }
     if (const std::optional<FileEntry> existing = stat(path); existing && existing->attributes & AttrReadOnly) {
         error = EACCES;
         return nullptr;
     }
     SMBCCTX *context = m_session->context();
-    SMBCFILE *file = smbc_getFunctionOpen(context)(context, m_root.url(path).c_str(),
-                                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file) {
         error = errno;
         return nullptr;
@@ -162,9 +184,9 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int
 std::string SmbFileSystem::folderIdentity(const std::string &folder)
 {
     SMBCCTX *context = m_session->context();
+    const std::optional<std::string> url = urlOf(folder);
     struct stat info {};
-    if (smbc_getFunctionStat(context)(context, m_root.url(folder).c_str(), &info) != 0
-        || !S_ISDIR(info.st_mode))
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return m_root.identity(folder);
 }

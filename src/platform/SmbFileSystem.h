@@ -26,6 +26,9 @@ public:
     std::string folderIdentity(const std::string &folder) override;
 
 private:
+    // Null for a path that would leave the folder.
+    std::optional<std::string> urlOf(const std::string &path) const;
+
     std::shared_ptr<SmbSession> m_session;
     SmbLocation m_root;
 };

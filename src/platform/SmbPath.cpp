@@ -31,6 +31,25 @@ std::vector<std::string> components(const std::string &path)
     return parts;
 }
 
+// "." and ".." resolved as a share resolves them; empty when they would
+// climb above the first component.
+std::optional<std::vector<std::string>> resolveDots(const std::vector<std::string> &parts)
+{
+    std::vector<std::string> resolved;
+    for (const std::string &part : parts) {
+        if (part == ".")
+            continue;
+        if (part != "..") {
+            resolved.push_back(part);
+        } else if (resolved.size() > 1) {
+            resolved.pop_back();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return resolved;
+}
+
 bool isHostName(const std::string &server)
 {
     return !server.empty() && std::all_of(server.begin(), server.end(), [](char ch) {
@@ -63,11 +82,22 @@ std::optional<SmbLocation> SmbLocation::parse(const std::string &remotePath)
     std::vector<std::string> parts = components(remotePath.substr(2));
     if (parts.size() < 2 || !isHostName(parts[0]))
         return std::nullopt;
+    // The share itself is the floor: nothing climbs to the server or another share.
+    std::optional<std::vector<std::string>> shareAndFolder = resolveDots({parts.begin() + 1, parts.end()});
+    if (!shareAndFolder || shareAndFolder->empty())
+        return std::nullopt;
     SmbLocation location;
     location.server = parts[0];
-    location.share = parts[1];
-    location.folder.assign(parts.begin() + 2, parts.end());
+    location.share = shareAndFolder->front();
+    location.folder.assign(shareAndFolder->begin() + 1, shareAndFolder->end());
     return location;
+}
+
+bool SmbLocation::staysInside(const std::string &relativePath)
+{
+    const std::vector<std::string> parts = components(relativePath);
+    return std::none_of(parts.begin(), parts.end(),
+                        [](const std::string &part) { return part == "." || part == ".."; });
 }
 
 std::string SmbLocation::serverUrl() const

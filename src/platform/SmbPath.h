@@ -15,8 +15,13 @@ struct SmbLocation
 
     // Accepts "\\server\share" with optional folders below; the server must be
     // a plain host name or address, so that nothing in it can read as URL
-    // credentials, a port or options.
+    // credentials, a port or options. "." and ".." below the share are
+    // resolved, so one folder has one spelling.
     static std::optional<SmbLocation> parse(const std::string &remotePath);
+
+    // False when a component of the path is "." or "..": the bound folder is
+    // a drive's root, and nothing below it may name a place outside it.
+    static bool staysInside(const std::string &relativePath);
 
     // The URL for libsmbclient of a path inside this folder ("\DIR\A.TXT",
     // "\" for the folder itself). Every component is percent-encoded UTF-8.

@@ -168,6 +168,31 @@ TEST_F(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
     EXPECT_EQ(share->folderIdentity("\\Missing"), "");
 }
 
+TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
+{
+    std::filesystem::create_directories(server->shareFolder() / "IN");
+    putOnServer("OUTSIDE.TXT", "outside");
+    putOnServer("IN/INSIDE.TXT", "inside");
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
+    FileSystem *in = table.share('Z');
+
+    int error = 0;
+    EXPECT_FALSE(in->stat("\\..\\OUTSIDE.TXT").has_value());
+    EXPECT_EQ(in->openRead("\\..\\OUTSIDE.TXT", error), nullptr);
+    EXPECT_EQ(in->create("\\..\\NEW.TXT", error), nullptr);
+    EXPECT_FALSE(in->setAttributes("\\..\\OUTSIDE.TXT", AttrHidden));
+    EXPECT_FALSE(in->rename("\\INSIDE.TXT", "\\..\\OUTSIDE.TXT"));
+    EXPECT_FALSE(in->deleteFile("\\SUB\\..\\..\\OUTSIDE.TXT"));
+    EXPECT_EQ(in->folderIdentity("\\.."), "");
+    FileEntry entry;
+    EXPECT_FALSE(in->enumerate("\\..")->next(entry));
+
+    EXPECT_EQ(serverContent("OUTSIDE.TXT"), "outside");
+    EXPECT_EQ(serverContent("IN/INSIDE.TXT"), "inside");
+    EXPECT_FALSE(std::filesystem::exists(server->shareFolder() / "NEW.TXT"));
+    EXPECT_EQ(listing().at("OUTSIDE.TXT").attributes & AttrHidden, 0u);
+}
+
 TEST_F(SmbFileSystemTest, AStoppedServerFailsReadsInsteadOfHanging)
 {
     putOnServer("BIG.BIN", randomBytes(12 * 1024 * 1024));

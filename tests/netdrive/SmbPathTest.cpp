@@ -20,6 +20,9 @@ TEST(SmbPathUrls, OnlySharePathsAreAcceptedAndEveryComponentIsEncoded)
         // Cyrillic "Д" (0xC4 in Windows-1251) goes out as UTF-8.
         {"\\\\srv\\share\\\xC4", "", "smb://srv/share/%D0%94"},
         {R"(\\srv\\share\\)", "", "smb://srv/share"},
+        // "." and ".." in the remote path are resolved, never above the share.
+        {R"(\\srv\share\IN\..\OUT\.)", R"(\A.TXT)", "smb://srv/share/OUT/A.TXT"},
+        {R"(\\srv\share\..\other)", "", nullptr},
         {R"(\\srv)", "", nullptr},
         {R"(\\srv\)", "", nullptr},
         {R"(\srv\share)", "", nullptr},
@@ -49,6 +52,7 @@ TEST(SmbPathIdentity, IgnoresCaseAndSeparatorRunsButNotTheFolder)
     EXPECT_EQ(lower.identity("\\\xE4"), upper.identity("\\\xC4")); // д and Д
     EXPECT_NE(lower.identity(R"(\sub)"), lower.identity(R"(\other)"));
     EXPECT_NE(lower.identity(""), SmbLocation::parse(R"(\\srv\share)")->identity(""));
+    EXPECT_EQ(SmbLocation::parse(R"(\\srv\share\OUT\..\IN\.)")->identity(""), lower.identity(""));
 }
 
 } // namespace
