@@ -11,20 +11,12 @@ extern "C" const char *__ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
-// Allocations that Qt, fontconfig and the system libraries keep for the
-// process's lifetime; never the project's own. libsmbclient keeps the name of
-// its log file, a talloc string, and the fast unwinder sees no frame past
-// libtalloc.
+// Only what a library keeps for the process's lifetime and LeakSanitizer
+// cannot tell from a leak: libsmbclient keeps the name of its log file, a
+// talloc string, and the fast unwinder sees no frame past libtalloc. A broader
+// rule (a whole Qt library, say) would also hide our own leaks, since every
+// handler runs below Qt's frames.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libQt6Core.so\n"
-           "leak:libQt6Gui.so\n"
-           "leak:libQt6Widgets.so\n"
-           "leak:libsmbclient.so\n"
-           "leak:libsamba\n"
-           "leak:libgnutls.so\n"
-           "leak:libtalloc.so\n";
+    return "leak:libtalloc.so\n";
 }
