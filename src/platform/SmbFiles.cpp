@@ -13,11 +13,20 @@ namespace {
 // Large enough that libsmbclient keeps several requests in flight per refill.
 constexpr std::size_t TransferBufferSize = 4 * 1024 * 1024;
 
+// A small file needs no more than its own size: the buffer is filled with
+// zeros when it is made, which a folder of small files would pay for each time.
+std::size_t readAheadSize(std::int64_t length)
+{
+    if (length <= 0 || std::uint64_t(length) >= TransferBufferSize)
+        return TransferBufferSize;
+    return std::size_t(length);
+}
+
 } // namespace
 
 SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file,
                                  std::int64_t length)
-    : m_session(std::move(session)), m_file(file), m_length(length), m_buffer(TransferBufferSize)
+    : m_session(std::move(session)), m_file(file), m_length(length), m_buffer(readAheadSize(length))
 {
 }
 
