@@ -17,10 +17,29 @@ QString timeFormatWithoutZone(const QLocale &locale)
     return format.trimmed();
 }
 
+QString formatted(const QLocale &locale, const QString &timeFormat, const QDateTime &moment)
+{
+    return locale.toString(moment.time(), timeFormat) + QStringLiteral("  ")
+           + locale.toString(moment.date(), QLocale::ShortFormat);
+}
+
+// A locale whose digits, day-period names or separators Windows-1251 cannot
+// hold would give an empty clock; such a locale gives way to the C locale.
+QLocale usableLocale(const QLocale &locale)
+{
+    const QString timeFormat = timeFormatWithoutZone(locale);
+    for (const int hour : {1, 13}) {
+        const QDateTime sample(QDate(2026, 12, 14), QTime(hour, 5, 7));
+        if (!toCp1251(formatted(locale, timeFormat, sample)))
+            return QLocale::c();
+    }
+    return locale;
+}
+
 } // namespace
 
-SystemClock::SystemClock(QLocale locale)
-    : m_locale(std::move(locale)), m_timeFormat(timeFormatWithoutZone(m_locale))
+SystemClock::SystemClock(const QLocale &locale)
+    : m_locale(usableLocale(locale)), m_timeFormat(timeFormatWithoutZone(m_locale))
 {
 }
 
@@ -35,9 +54,7 @@ const std::string &SystemClock::clockText()
     // Called for every copied block: format only when the second has changed.
     const std::time_t second = std::time(nullptr);
     if (second != m_textSecond) {
-        const QDateTime now = QDateTime::fromSecsSinceEpoch(second);
-        const QString text = m_locale.toString(now.time(), m_timeFormat) + QStringLiteral("  ")
-                             + m_locale.toString(now.date(), QLocale::ShortFormat);
+        const QString text = formatted(m_locale, m_timeFormat, QDateTime::fromSecsSinceEpoch(second));
         m_text = toCp1251(text).value_or(std::string());
         m_textSecond = second;
     }

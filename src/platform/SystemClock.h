@@ -11,7 +11,7 @@ namespace zolvarin {
 class SystemClock : public Clock
 {
 public:
-    explicit SystemClock(QLocale locale = QLocale::system());
+    explicit SystemClock(const QLocale &locale = QLocale::system());
 
     std::uint32_t tickCount() override;
     const std::string &clockText() override;

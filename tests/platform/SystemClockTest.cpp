@@ -15,6 +15,14 @@ TEST(SystemClock, RussianClockTextIsTimeTwoSpacesDate)
     EXPECT_TRUE(form.match(QString::fromLatin1(text)).hasMatch()) << text;
 }
 
+TEST(SystemClock, ALocaleWindows1251CannotWriteStillGivesAClock)
+{
+    for (const QLocale &locale : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India)}) {
+        SystemClock clock(locale);
+        EXPECT_GE(clock.clockText().size(), std::string("0:00:00  1/1/26").size()) << locale.name().toStdString();
+    }
+}
+
 TEST(SystemClock, TickCountMovesForward)
 {
     SystemClock clock;
