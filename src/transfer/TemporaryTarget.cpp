@@ -84,6 +84,10 @@ bool TemporaryTarget::commit()
     const bool finished = m_file->finish();
     m_file.reset();
     m_committed = finished && m_fileSystem.rename(m_temporaryPath, m_targetPath);
+    // A folder in the target's place is a target that cannot be created, not
+    // a copy that failed part-way: it would fail the same way on every run.
+    if (finished && !m_committed && !m_fileSystem.folderIdentity(m_targetPath).empty())
+        throw IoError(EISDIR);
     return m_committed;
 }
 

@@ -30,7 +30,8 @@ public:
     std::int64_t write(const char *data, std::size_t size) { return m_file->write(data, size); }
 
     // Makes the content durable and renames it over the target; false (and
-    // the temporary file gone) when either step failed.
+    // the temporary file gone) when either step failed. Raises IoError
+    // (EISDIR) when a folder stands in the target's place.
     bool commit();
 
 private:

@@ -225,6 +225,19 @@ TEST_F(FolderSweeps, MissingToFolderEndsTheSweepWithAnIoError)
     EXPECT_EQ(tree.read("in/a.txt"), "new");
 }
 
+TEST_F(FolderSweeps, FolderInTheTargetsPlaceEndsTheSweepWithAnIoError)
+{
+    tree.write("in/a.txt", "first");
+    tree.makeFolder("out/a.txt");
+
+    EXPECT_EQ(ioErrorCode([&] { move(true); }), EISDIR);
+    EXPECT_EQ(tree.read("in/a.txt"), "first");
+    EXPECT_TRUE(fs::is_directory(to + "/a.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+    expectFields("", "", "", "");
+}
+
 TEST_F(FolderSweeps, MaskIsTrimmedAndMatchedWithoutRegardToCase)
 {
     tree.write("in/report.txt", "r");
