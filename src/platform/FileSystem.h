@@ -76,7 +76,8 @@ public:
     // Opened for reading; other programs may go on reading and writing it.
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) = 0;
     // Created anew or emptied. An existing read-only file is refused with
-    // EACCES, also for root.
+    // EACCES, also for root; a symbolic link at the path is refused, never
+    // followed.
     virtual std::unique_ptr<WritableFile> create(const std::string &path, int &error) = 0;
 
     // A key that is equal for two folder paths exactly when they name the same
