@@ -1,6 +1,7 @@
 #include "platform/LocalFileSystem.h"
 
 #include "platform/Encoding.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -34,26 +35,6 @@ FileEntry entryOf(std::string name, const struct stat &info)
     entry.attributes = attributesOf(entry.name, info);
     return entry;
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { close(); }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 class LocalEnumeration : public FileEnumeration
 {

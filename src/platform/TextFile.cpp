@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/Encoding.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,31 +10,6 @@
 
 namespace zolvarin {
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now, reporting what close() said.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 int writeAll(int fd, std::string_view bytes)
 {
@@ -120,8 +96,8 @@ int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
         error = writeAll(fd.get(), bytes);
     if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
-    if (const int closeError = fd.close(); error == 0)
-        error = closeError;
+    if (!fd.close() && error == 0)
+        error = errno;
     if (error == 0 && ::rename(staging.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
