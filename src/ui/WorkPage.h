@@ -19,9 +19,7 @@ class WorkPage : public QWidget
 public:
     explicit WorkPage(QWidget *parent = nullptr);
 
-    QGroupBox *channelGroup() const { return m_channelGroup; }
     QListWidget *listChan() const { return m_listChan; }
-    QGroupBox *channelRunGroup() const { return m_channelRunGroup; }
     FolderGroup *fromGroup() const { return m_fromGroup; }
     FolderGroup *toGroup() const { return m_toGroup; }
 
