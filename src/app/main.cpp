@@ -1,6 +1,6 @@
+#include "platform/Encoding.h"
 #include "platform/SystemClock.h"
 #include "ui/AppDir.h"
-#include "ui/Cp1251Text.h"
 #include "ui/TForm1.h"
 #include "ui/ZolvarinApplication.h"
 

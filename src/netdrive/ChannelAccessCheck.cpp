@@ -2,7 +2,7 @@
 
 #include "model/ChannelDef.h"
 #include "model/TextRules.h"
-#include "netdrive/RussianText.h"
+#include "platform/Encoding.h"
 
 #include <optional>
 #include <utility>
@@ -16,7 +16,7 @@ struct Side
     std::string folder;
     std::string password;
     const char *drive;
-    const char *checkText; // UTF-8
+    const char16_t *checkText;
 };
 
 bool isShare(const std::string &folder)
@@ -52,7 +52,7 @@ void checkSide(AccessCheckTools &tools, const std::string &channelName, const Si
 {
     if (!isShare(side.folder))
         return;
-    tools.box.showCheck('"' + channelName + '"', russianText(side.checkText));
+    tools.box.showCheck('"' + channelName + '"', cp1251Text(side.checkText));
     tools.box.startAnimation();
     tools.pump.processEvents();
     DropNetDrive(tools.drives.table, side.drive);
@@ -70,8 +70,8 @@ void CheckChannelAccess(AccessCheckTools &tools, const std::string &channelName,
     const std::optional<ChannelFolders> folders = readFolders(definition);
     if (!folders || folders->fromAddr.empty() || folders->toAddr.empty())
         return;
-    checkSide(tools, channelName, {folders->fromAddr, folders->fromPsw, "Y", "Проверка доступа к каталогу \"Откуда\""});
-    checkSide(tools, channelName, {folders->toAddr, folders->toPsw, "Z", "Проверка доступа к каталогу \"Куда\""});
+    checkSide(tools, channelName, {folders->fromAddr, folders->fromPsw, "Y", u"Проверка доступа к каталогу \"Откуда\""});
+    checkSide(tools, channelName, {folders->toAddr, folders->toPsw, "Z", u"Проверка доступа к каталогу \"Куда\""});
     tools.box.stopAnimation();
     tools.box.hideBox();
 }

@@ -1,30 +1,28 @@
 #include "netdrive/NetErrorText.h"
 
-#include "netdrive/RussianText.h"
+#include "platform/Encoding.h"
 #include "platform/NetErrorCodes.h"
-
-#include <string_view>
 
 namespace zolvarin {
 
 namespace {
 
-std::string_view messageOf(int code)
+QStringView messageOf(int code)
 {
     switch (code) {
-    case NetAccessDenied: return "ОТКАЗАНО В ДОСТУПЕ";
-    case NetNotEnoughMemory: return "НЕ хватает памяти";
-    case NetNotSupported: return "СЕТЕВЫЕ функции НЕ поддерживаются";
-    case NetUnexpectedError: return "СЕТЕВАЯ ОШИБКА";
-    case NetBadNetName: return "НЕ КОРРЕКТНОЕ СЕТЕВОЕ ИМЯ КОМПЬЮТЕРА";
-    case NetAlreadyAssigned: return "СОЕДИНЕНИЕ УЖЕ СУЩЕСТВУЕТ";
-    case NetInvalidPassword: return "НЕ КОРРЕКТНЫЙ ПАРОЛЬ";
-    case NetInvalidParameter: return "НЕ КОРРЕКТНЫЙ ВИРТУАЛЬНЫЙ ДИСК ИЛИ СЕТЕВОЕ ИМЯ";
-    case NetInvalidAddress: return "НЕ КОРРЕКТНЫЙ УКАЗАТЕЛЬ";
-    case NetBadDevice: return "НЕ КОРРЕКТНОЕ ИМЯ ВИРТУАЛЬНОГО ДИСКА";
-    case NetUseNotFound: return "НЕ УДАЧНАЯ ПОПЫТКА СЕТЕВОГО СОЕДИНЕНИЯ";
-    case NetOpenFiles: return "НА ЗАДАННОМ ВИРТУАЛЬНОМ ДИСКЕ ОТКРЫТ ФАЙЛ";
-    default: return "???";
+    case NetAccessDenied: return u"ОТКАЗАНО В ДОСТУПЕ";
+    case NetNotEnoughMemory: return u"НЕ хватает памяти";
+    case NetNotSupported: return u"СЕТЕВЫЕ функции НЕ поддерживаются";
+    case NetUnexpectedError: return u"СЕТЕВАЯ ОШИБКА";
+    case NetBadNetName: return u"НЕ КОРРЕКТНОЕ СЕТЕВОЕ ИМЯ КОМПЬЮТЕРА";
+    case NetAlreadyAssigned: return u"СОЕДИНЕНИЕ УЖЕ СУЩЕСТВУЕТ";
+    case NetInvalidPassword: return u"НЕ КОРРЕКТНЫЙ ПАРОЛЬ";
+    case NetInvalidParameter: return u"НЕ КОРРЕКТНЫЙ ВИРТУАЛЬНЫЙ ДИСК ИЛИ СЕТЕВОЕ ИМЯ";
+    case NetInvalidAddress: return u"НЕ КОРРЕКТНЫЙ УКАЗАТЕЛЬ";
+    case NetBadDevice: return u"НЕ КОРРЕКТНОЕ ИМЯ ВИРТУАЛЬНОГО ДИСКА";
+    case NetUseNotFound: return u"НЕ УДАЧНАЯ ПОПЫТКА СЕТЕВОГО СОЕДИНЕНИЯ";
+    case NetOpenFiles: return u"НА ЗАДАННОМ ВИРТУАЛЬНОМ ДИСКЕ ОТКРЫТ ФАЙЛ";
+    default: return u"???";
     }
 }
 
@@ -32,7 +30,7 @@ std::string_view messageOf(int code)
 
 std::string NetErrorBoxText(int code)
 {
-    return russianText("СЕТЕВАЯ ОШИБКА : ") + russianText(messageOf(code));
+    return cp1251Text(u"СЕТЕВАЯ ОШИБКА : ") + cp1251Text(messageOf(code));
 }
 
 } // namespace zolvarin

@@ -64,6 +64,11 @@ std::optional<std::string> toCp1251(QStringView text)
     return result;
 }
 
+std::string cp1251Text(QStringView text)
+{
+    return toCp1251(text).value();
+}
+
 std::string cp1251ToUtf8(std::string_view text)
 {
     return fromCp1251(text).toStdString();

@@ -17,6 +17,10 @@ QString fromCp1251(std::string_view text);
 // Empty optional when the text holds a character Windows-1251 cannot hold.
 std::optional<std::string> toCp1251(QStringView text);
 
+// A fixed text of the program, written in the source, in Windows-1251. Every
+// such text is Russian or Latin, so the conversion cannot fail.
+std::string cp1251Text(QStringView text);
+
 std::string cp1251ToUtf8(std::string_view text);
 std::optional<std::string> utf8ToCp1251(std::string_view text);
 

@@ -76,6 +76,7 @@ private:
     void placeCentred();
     void FormCreate();
     void showFullPeriod();
+    int selectedChannel() const;
     void switchScanControls(bool scanning);
     // The guard of every command that must not run during a scan: true, with
     // the box that says so, while scanning is on.

@@ -16,12 +16,21 @@ void TForm1::N3Click()
 {
     if (refusedWhileScanning(Refusal::StopFirst))
         return;
-    const int index = m_workPage->listChan()->currentRow();
+    const int index = selectedChannel();
     if (index < 0 || index >= m_channelList.definitionCount())
         return;
     AccessCheckTools tools{m_fileAccess.netDrives(), m_collaborators.prompter, *m_dlgCheckNetConnect,
                            m_eventPump};
     CheckChannelAccess(tools, m_channelList.name(index), m_channelList.definition(index));
+}
+
+// The row of the selected item of ListChan, -1 when none is selected. A row
+// that only has the keyboard focus is no selection: a command must never act
+// on a channel the user did not pick.
+int TForm1::selectedChannel() const
+{
+    const QList<QListWidgetItem *> selected = m_workPage->listChan()->selectedItems();
+    return selected.isEmpty() ? -1 : m_workPage->listChan()->row(selected.first());
 }
 
 void TForm1::N14Click()

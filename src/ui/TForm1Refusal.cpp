@@ -1,7 +1,7 @@
 #include "ui/TForm1.h"
 
 #include "platform/Prompter.h"
-#include "ui/Cp1251Text.h"
+#include "platform/Encoding.h"
 
 namespace zolvarin {
 
