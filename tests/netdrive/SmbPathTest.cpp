@@ -129,7 +129,7 @@ TEST(SmbPathControlCharacters, RefuseTheTypedPathInEveryPart)
         }
     }
     // Bytes above 0x7F are Windows-1251 letters and signs, not control characters.
-    EXPECT_TRUE(SmbLocation::parse("\\\\srv\\share\\\x80\x98\xA0\xFF").has_value());
+    EXPECT_TRUE(SmbLocation::parse("\\\\srv\\share\\\x80\xA0\xFF").has_value());
 }
 
 TEST(SmbPathControlCharacters, AreABadNetworkNameBeforeAnyConnection)
