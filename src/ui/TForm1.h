@@ -21,6 +21,8 @@ class GeneralPage;
 class GuardedNotebook;
 class StatusPanel;
 class TDlgCheckNetConnect;
+class TDlgSelDir;
+class TDlgSetupChannel;
 class ToolPanel;
 class WorkPage;
 
@@ -96,7 +98,9 @@ private:
     WindowOptions m_options;
     QtEventPump m_eventPump;
     FileAccess m_fileAccess;
+    TDlgSetupChannel *m_dlgSetupChannel = nullptr;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
+    TDlgSelDir *m_dlgSelDir = nullptr;
 };
 
 } // namespace zolvarin

@@ -9,8 +9,7 @@
 namespace zolvarin {
 
 // Each command refuses during a scan. What it does beyond that arrives with
-// its own subsystem: the run of one channel (N14) and the channel list
-// commands (N5, N1, N2, N6).
+// its own subsystem: the run of one channel (N14).
 
 void TForm1::N3Click()
 {
@@ -36,26 +35,6 @@ int TForm1::selectedChannel() const
 void TForm1::N14Click()
 {
     refusedWhileScanning(Refusal::StopScanFirst);
-}
-
-void TForm1::N5Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N1Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N2Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N6Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
 }
 
 } // namespace zolvarin

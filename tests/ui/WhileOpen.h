@@ -24,4 +24,17 @@ inline void whileOpen(QDialog &dialog, std::function<void()> action)
     });
 }
 
+// For a command that must not open the dialog: should it open all the same,
+// the test fails and the dialog is closed with Cancel. Call before the command
+// and dispatch the pending events after it.
+inline void failIfOpened(QDialog &dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog was opened";
+            dialog.reject();
+        }
+    });
+}
+
 } // namespace zolvarin::test
