@@ -8,8 +8,7 @@
 
 namespace zolvarin {
 
-// Each command refuses during a scan. What it does beyond that arrives with
-// its own subsystem: the run of one channel (N14).
+// Each command refuses during a scan.
 
 void TForm1::N3Click()
 {
@@ -34,7 +33,11 @@ int TForm1::selectedChannel() const
 
 void TForm1::N14Click()
 {
-    refusedWhileScanning(Refusal::StopScanFirst);
+    if (refusedWhileScanning(Refusal::StopScanFirst))
+        return;
+    const int index = selectedChannel();
+    if (index >= 0)
+        m_scan.runChannelNow(index);
 }
 
 } // namespace zolvarin

@@ -29,9 +29,8 @@ void TForm1::N1Click()
     m_channelList.addName(*name, false);
     m_channelList.addDefinition(DefaultChannelDef());
 
-    QListWidget *listChan = m_workPage->listChan();
-    listChan->setCurrentRow(listChan->count() - 1);
-    listChan->setFocus();
+    m_channelList.select(m_channelList.nameCount() - 1);
+    m_workPage->listChan()->setFocus();
 }
 
 void TForm1::N5Click()

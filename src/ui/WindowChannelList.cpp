@@ -54,6 +54,16 @@ std::string WindowChannelList::definition(int index) const
     return m_listChan0.at(std::size_t(index));
 }
 
+void WindowChannelList::setChecked(int index, bool checked)
+{
+    m_listChan.item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void WindowChannelList::select(int index)
+{
+    m_listChan.setCurrentRow(index);
+}
+
 void WindowChannelList::setName(int index, const std::string &name)
 {
     m_listChan.item(index)->setText(fromCp1251(name));

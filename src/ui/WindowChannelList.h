@@ -27,6 +27,8 @@ public:
     std::string name(int index) const override;
     bool isChecked(int index) const override;
     std::string definition(int index) const override;
+    void setChecked(int index, bool checked) override;
+    void select(int index) override;
 
     // What the list commands change in place; a name keeps its check mark.
     void setName(int index, const std::string &name);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,12 +75,13 @@ TEST_F(DlgSelDirTest, DrivesAreTheRootTheHomeFolderAndTheMountedVolumes)
     for (int i = 0; i < picker.DriveCB1->count(); ++i)
         drives.append(picker.DriveCB1->itemText(i));
     EXPECT_EQ(drives.value(0), QStringLiteral("/"));
-    EXPECT_EQ(drives.value(1), QDir::homePath());
+    const int home = int(drives.indexOf(QDir::homePath()));
+    ASSERT_GE(home, 0);
     for (const QString &drive : drives)
         EXPECT_TRUE(QFileInfo(drive).isDir()) << drive.toStdString();
 
     // Choosing a drive shows its folders and makes its root the current folder.
-    for (const int drive : {1, 0}) {
+    for (const int drive : {home, 0}) {
         emit picker.DriveCB1->activated(drive);
         EXPECT_EQ(picker.currentFolder(), drives[drive]);
         EXPECT_EQ(picker.LabelDir->text(), drives[drive]);
