@@ -148,7 +148,9 @@ void TDlgSelDir::showTree(const QString &drive)
     DirLB1->clear();
     QTreeWidgetItem *current = addLine(new QTreeWidgetItem(DirLB1), drive, drive, openFolder);
     QString path = drive;
-    for (const QString &name : m_currentFolder.mid(drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QStringList wayDown =
+        m_currentFolder.mid(drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &name : wayDown) {
         current->setExpanded(true);
         path = QDir::cleanPath(path + QLatin1Char('/') + name);
         current = addLine(new QTreeWidgetItem(current), name, path, openFolder);
