@@ -1,6 +1,7 @@
 #include "platform/Encoding.h"
 #include "platform/SystemClock.h"
 #include "ui/AppDir.h"
+#include "ui/ShutdownRequests.h"
 #include "ui/TForm1.h"
 #include "ui/ZolvarinApplication.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
 
     zolvarin::SystemClock clock;
     zolvarin::TForm1 form1({app.prompter(), clock, *appDir});
+    zolvarin::CloseOnShutdownRequests(form1);
     form1.show();
     return app.exec();
 }

@@ -7,9 +7,11 @@
 #include "ui/WidgetPorts.h"
 #include "ui/WindowChannelList.h"
 #include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QMainWindow>
 
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -20,6 +22,7 @@ class FolderGroup;
 class GeneralPage;
 class GuardedNotebook;
 class StatusPanel;
+class TAboutBox;
 class TDlgCheckNetConnect;
 class ToolPanel;
 class WorkPage;
@@ -58,6 +61,9 @@ public:
 
     // The window's own commands.
     bool TN1Change(int newIndex);
+    void SpinEdit1Exit();
+    void CheckBox5Click();
+    void CheckBox3Click();
     void N15Click();
     void SpeedButton1Click();
 
@@ -67,6 +73,14 @@ public:
     void N11Click();
 
     void Timer1Timer();
+
+    // The close request: stops the scan and saves the channel list and the
+    // settings. An error ends it and keeps the window open.
+    void FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Refusal { StopFirst, StopScanFirst };
@@ -88,15 +102,18 @@ private:
     WorkPage *m_workPage;
     QTabWidget *m_settingsPages;   // TN2
     GeneralPage *m_generalPage;
+    QScrollArea *m_generalPageArea;
     StatusPanel *m_statusPanel;
     ContextMenus *m_menus;
     QTimer *m_timer;               // Timer1
     WindowChannelList m_channelList;
     LabelStatusLine m_statusLine;
     WindowOptions m_options;
+    WindowSettings m_settings;
     QtEventPump m_eventPump;
     FileAccess m_fileAccess;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
 };
 
 } // namespace zolvarin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/SettingsControls.h"
+
+namespace zolvarin {
+
+class GeneralPage;
+
+// The settings as the controls of the "Общие" page hold them.
+class WindowSettings : public SettingsControls
+{
+public:
+    explicit WindowSettings(GeneralPage &page) : m_page(page) {}
+
+    int unitIndex() const override;
+    void setUnitIndex(int index) override;
+    std::string periodText() const override;
+    void setPeriodValue(int value) override;
+    bool isChecked(Option option) const override;
+    void setChecked(Option option, bool checked) override;
+    void setEnabled(Option option, bool enabled) override;
+    std::string logName() const override;
+    void setLogName(const std::string &name) override;
+    void setLogNameEnabled(bool enabled) override;
+
+private:
+    GeneralPage &m_page;
+};
+
+} // namespace zolvarin
