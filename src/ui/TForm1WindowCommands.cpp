@@ -20,7 +20,9 @@ bool TForm1::TN1Change(int newIndex)
 {
     if (refusedWhileScanning(Refusal::StopFirst))
         return false;
-    if (newIndex == 0)
+    if (newIndex == 1)
+        ShowLogSize();
+    else if (newIndex == 0)
         SaveSettings(m_collaborators.appDir, m_settings);
     return true;
 }

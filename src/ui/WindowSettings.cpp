@@ -1,7 +1,6 @@
 #include "ui/WindowSettings.h"
 
 #include "platform/Encoding.h"
-#include "platform/Error.h"
 #include "ui/GeneralPage.h"
 #include "ui/LogControls.h"
 #include "ui/PeriodGroup.h"
@@ -9,10 +8,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace zolvarin {
+
+WindowSettings::WindowSettings(GeneralPage &page)
+    : m_page(page), m_options(page), m_period(*page.periodGroup())
+{
+}
 
 int WindowSettings::unitIndex() const
 {
@@ -26,18 +29,17 @@ void WindowSettings::setUnitIndex(int index)
 
 std::string WindowSettings::periodText() const
 {
-    // Digits and a sign at most: the field takes nothing else.
-    return m_page.periodGroup()->periodValue()->text().toStdString();
+    return m_period.text();
 }
 
 void WindowSettings::setPeriodValue(int value)
 {
-    m_page.periodGroup()->periodValue()->setValue(value);
+    m_period.setValue(value);
 }
 
 bool WindowSettings::isChecked(Option option) const
 {
-    return m_page.checkBox(option)->isChecked();
+    return m_options.isOn(option);
 }
 
 void WindowSettings::setChecked(Option option, bool checked)
@@ -52,11 +54,7 @@ void WindowSettings::setEnabled(Option option, bool enabled)
 
 std::string WindowSettings::logName() const
 {
-    const std::optional<std::string> name = toCp1251(m_page.logControls()->nameField()->text());
-    if (!name)
-        throw Error(cp1251Text(QStringLiteral(u"Имя файла протокола содержит символы, которых "
-                                              u"нет в кодировке Windows-1251. Исправьте его.")));
-    return *name;
+    return m_options.logFileName();
 }
 
 void WindowSettings::setLogName(const std::string &name)

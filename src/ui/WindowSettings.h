@@ -1,16 +1,19 @@
 #pragma once
 
 #include "settings/SettingsControls.h"
+#include "ui/WindowOptions.h"
+#include "ui/WindowPeriodBox.h"
 
 namespace zolvarin {
 
 class GeneralPage;
 
-// The settings as the controls of the "Общие" page hold them.
+// The settings as the controls of the "Общие" page hold them, read as the
+// scan and the log read them.
 class WindowSettings : public SettingsControls
 {
 public:
-    explicit WindowSettings(GeneralPage &page) : m_page(page) {}
+    explicit WindowSettings(GeneralPage &page);
 
     int unitIndex() const override;
     void setUnitIndex(int index) override;
@@ -25,6 +28,8 @@ public:
 
 private:
     GeneralPage &m_page;
+    WindowOptions m_options;
+    WindowPeriodBox m_period;
 };
 
 } // namespace zolvarin

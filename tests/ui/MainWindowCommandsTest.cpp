@@ -45,6 +45,16 @@ TEST_F(MainWindowCommandsTest, LeavingTheSettingsPageSavesAndEnteringItWritesNot
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(MainWindowCommandsTest, StartOnTheSettingsPageSavesFirst)
+{
+    showSettingsPage();
+    click("CheckBox2");
+    window->SBStartClick();
+    EXPECT_TRUE(window->isScanning());
+    EXPECT_EQ(control<QTabWidget>("TN1")->currentIndex(), 0);
+    EXPECT_NE(readAppFile("Zolvarin.ini").find("\r\nQBefore=1\r\n"), std::string::npos);
+}
+
 TEST_F(MainWindowCommandsTest, AFailedSaveKeepsTheSettingsPage)
 {
     showSettingsPage();
