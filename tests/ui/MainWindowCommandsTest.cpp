@@ -31,11 +31,13 @@ protected:
     void click(const char *name) { QTest::mouseClick(control<QWidget>(name), Qt::LeftButton); }
 };
 
-TEST_F(MainWindowCommandsTest, LeavingTheSettingsPageSavesAndEnteringItWritesNothing)
+TEST_F(MainWindowCommandsTest, EnteringTheSettingsPageShowsTheLogSizeAndLeavingItSaves)
 {
     auto *pages = control<QTabWidget>("TN1");
+    writeAppFile("ooo1.txt", std::string(2500, 'x'));
     showSettingsPage();
     ASSERT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), QStringLiteral("2.500"));
     EXPECT_FALSE(fs::exists(settingsPath()));
 
     click("CheckBox2");
