@@ -2,6 +2,7 @@
 #include "platform/SystemClock.h"
 #include "platform/XdgDocumentLauncher.h"
 #include "ui/AppDir.h"
+#include "ui/ShutdownRequests.h"
 #include "ui/TForm1.h"
 #include "ui/ZolvarinApplication.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     zolvarin::SystemClock clock;
     zolvarin::XdgDocumentLauncher launcher;
     zolvarin::TForm1 form1({app.prompter(), clock, launcher, *appDir});
+    zolvarin::CloseOnShutdownRequests(form1);
     form1.show();
     return app.exec();
 }

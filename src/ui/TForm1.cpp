@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "ui/AboutBox.h"
 #include "ui/ArchivePage.h"
 #include "ui/ContextMenus.h"
 #include "ui/DialogFrame.h"
@@ -11,6 +12,7 @@
 #include "ui/GuardedNotebook.h"
 #include "ui/HandlerErrors.h"
 #include "ui/LogControls.h"
+#include "ui/PeriodGroup.h"
 #include "ui/SortedFileList.h"
 #include "ui/StatusPanel.h"
 #include "ui/ToolPanel.h"
@@ -18,8 +20,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,12 +39,14 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_workPage(new WorkPage),
       m_settingsPages(new QTabWidget),
       m_generalPage(new GeneralPage),
+      m_generalPageArea(new QScrollArea),
       m_statusPanel(new StatusPanel),
       m_menus(new ContextMenus(this, m_workPage->listChan())),
       m_timer(new QTimer(this)),
       m_channelList(*m_workPage->listChan()),
       m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
       m_options(*m_generalPage),
+      m_settings(*m_generalPage),
       m_timerSwitch(*m_timer),
       m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
       m_periodBox(*m_generalPage->periodGroup()),
@@ -63,6 +70,7 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
     // The dialogs come after the main window, created once and reused.
     m_dlgSetupChannel = new TDlgSetupChannel(m_collaborators.prompter, this);
     m_dlgCheckNetConnect = new TDlgCheckNetConnect(this);
+    m_aboutBox = new TAboutBox(this);
     m_dlgSelDir = new TDlgSelDir(this);
     m_dlgSetupChannel->setFolderPicker(*m_dlgSelDir);
 }
@@ -109,7 +117,12 @@ void TForm1::buildLayout()
     m_pages->addTab(m_settingsPages, QStringLiteral(u"Настройка"));
 
     m_settingsPages->setObjectName(QStringLiteral("TN2"));
-    m_settingsPages->addTab(m_generalPage, QStringLiteral(u"Общие"));
+    // Where the desktop's font is wider than the design's, the options
+    // scroll rather than keep the window from its design width.
+    m_generalPageArea->setFrameShape(QFrame::NoFrame);
+    m_generalPageArea->setWidgetResizable(true);
+    m_generalPageArea->setWidget(m_generalPage);
+    m_settingsPages->addTab(m_generalPageArea, QStringLiteral(u"Общие"));
     m_settingsPages->addTab(new ArchivePage, QStringLiteral(u"Архивация"));
 
     auto *body = new QFrame;
@@ -170,6 +183,13 @@ void TForm1::connectCommands()
     onItem(menus.N11, &TForm1::N11Click);
     connect(log.nameField(), &QLineEdit::editingFinished, this, handled(&TForm1::EditNameOExit));
 
+    connect(m_generalPage->checkBox(Option::YesStopIfError), &QCheckBox::clicked, this,
+            handled(&TForm1::CheckBox5Click));
+    connect(log.logSwitch(), &QCheckBox::clicked, this, handled(&TForm1::CheckBox3Click));
+    // Seen before the field's own focus handling, which would quietly put
+    // back the last valid value.
+    m_generalPage->periodGroup()->periodValue()->installEventFilter(this);
+
     // A page change that ends in an error is refused.
     m_pages->setGuard([this](int newIndex) {
         return runHandler(m_collaborators.prompter, [&] { return TN1Change(newIndex); });
@@ -179,9 +199,12 @@ void TForm1::connectCommands()
 
 void TForm1::placeCentred()
 {
-    // Where the desktop's font is wider than the design's, the window grows
-    // to show every caption whole.
-    resize(QSize(544, 470).expandedTo(minimumSizeHint()));
+    // Where the desktop's font is wider than the design's, the window opens
+    // wide enough to show every caption whole.
+    m_generalPageArea->setMinimumWidth(m_generalPage->minimumSizeHint().width());
+    const QSize wholeCaptions = minimumSizeHint();
+    m_generalPageArea->setMinimumWidth(0);
+    resize(QSize(544, 470).expandedTo(wholeCaptions));
     centreOnScreen(this);
 }
 

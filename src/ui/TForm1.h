@@ -11,9 +11,11 @@
 #include "ui/WindowOptions.h"
 #include "ui/WindowPeriodBox.h"
 #include "ui/WindowScanDisplay.h"
+#include "ui/WindowSettings.h"
 
 #include <QMainWindow>
 
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -24,6 +26,7 @@ class FolderGroup;
 class GeneralPage;
 class GuardedNotebook;
 class StatusPanel;
+class TAboutBox;
 class TDlgCheckNetConnect;
 class TDlgSelDir;
 class TDlgSetupChannel;
@@ -64,6 +67,9 @@ public:
 
     // The window's own commands.
     bool TN1Change(int newIndex);
+    void SpinEdit1Exit();
+    void CheckBox5Click();
+    void CheckBox3Click();
     void N15Click();
     void SpeedButton1Click();
 
@@ -75,6 +81,14 @@ public:
     bool ShowLogSize();
 
     void Timer1Timer();
+
+    // The close request: stops the scan and saves the channel list and the
+    // settings. An error ends it and keeps the window open.
+    void FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Refusal { StopFirst, StopScanFirst };
@@ -98,12 +112,14 @@ private:
     WorkPage *m_workPage;
     QTabWidget *m_settingsPages;   // TN2
     GeneralPage *m_generalPage;
+    QScrollArea *m_generalPageArea;
     StatusPanel *m_statusPanel;
     ContextMenus *m_menus;
     QTimer *m_timer;               // Timer1
     WindowChannelList m_channelList;
     LabelStatusLine m_statusLine;
     WindowOptions m_options;
+    WindowSettings m_settings;
     QtEventPump m_eventPump;
     QtTimerSwitch m_timerSwitch;
     WindowScanDisplay m_scanDisplay;
@@ -112,6 +128,7 @@ private:
     ScanEngine m_scan;
     TDlgSetupChannel *m_dlgSetupChannel = nullptr;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
     TDlgSelDir *m_dlgSelDir = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "model/ChannelListFiles.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "settings/SettingsFile.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
 #include "ui/HandlerErrors.h"
@@ -22,7 +23,10 @@ namespace zolvarin {
 void TForm1::FormCreate()
 {
     runHandler(m_collaborators.prompter, [this] {
+        LoadSettings(m_collaborators.appDir, m_settings);
         LoadChannelList(m_channelList, m_collaborators.appDir);
+        if (m_settings.isChecked(Option::AutoStart))
+            SBStartClick();
 
         m_statusPanel->labelTime()->setText(fromCp1251(m_collaborators.clock.clockText()));
         showFullPeriod();

@@ -62,26 +62,34 @@ WorkPage::WorkPage(QWidget *parent)
     channelColumn->addWidget(m_listChan);
 
     m_channelRunGroup->setObjectName(QStringLiteral("GroupBox2"));
-    auto *folders = navySplitter(QStringLiteral("Splitter2"), Qt::Vertical, 4, m_channelRunGroup);
-    folders->addWidget(shrinkable(m_fromGroup));
-    folders->addWidget(shrinkable(m_toGroup));
-    folders->setStretchFactor(0, 1);
-    folders->setStretchFactor(1, 0);
-    folders->setSizes({200, 171});
+    m_folders = navySplitter(QStringLiteral("Splitter2"), Qt::Vertical, 4, m_channelRunGroup);
+    m_folders->addWidget(shrinkable(m_fromGroup));
+    m_folders->addWidget(shrinkable(m_toGroup));
+    m_folders->setStretchFactor(0, 1);
+    m_folders->setStretchFactor(1, 0);
+    m_folders->setSizes({200, 171});
     auto *foldersColumn = new QVBoxLayout(m_channelRunGroup);
     foldersColumn->setContentsMargins(2, 2, 2, 2);
-    foldersColumn->addWidget(folders);
+    foldersColumn->addWidget(m_folders);
 
-    auto *sides = navySplitter(QStringLiteral("Splitter1"), Qt::Horizontal, 6, this);
-    sides->addWidget(shrinkable(m_channelGroup));
-    sides->addWidget(shrinkable(m_channelRunGroup));
-    sides->setStretchFactor(0, 0);
-    sides->setStretchFactor(1, 1);
-    sides->setSizes({241, 297});
+    m_sides = navySplitter(QStringLiteral("Splitter1"), Qt::Horizontal, 6, this);
+    m_sides->addWidget(shrinkable(m_channelGroup));
+    m_sides->addWidget(shrinkable(m_channelRunGroup));
+    m_sides->setStretchFactor(0, 0);
+    m_sides->setStretchFactor(1, 1);
+    m_sides->setSizes({241, 297});
 
     auto *page = new QHBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(sides);
+    page->addWidget(m_sides);
+}
+
+// The group without stretch keeps the size it is given whatever the window's
+// size, and the stretching one takes what is left.
+void WorkPage::setGroupSizes(int channelGroupWidth, int toGroupHeight)
+{
+    m_sides->setSizes({channelGroupWidth, m_sides->sizes().value(1)});
+    m_folders->setSizes({m_folders->sizes().value(0), toGroupHeight});
 }
 
 } // namespace zolvarin

@@ -25,12 +25,18 @@ public:
     // GroupBox2: its caption names the channel being run.
     QGroupBox *channelRunGroup() const { return m_channelRunGroup; }
 
+    // Sets the channel list's group to that width and the To folder's group
+    // to that height; the other groups take the rest.
+    void setGroupSizes(int channelGroupWidth, int toGroupHeight);
+
 private:
     QGroupBox *m_channelGroup;
     QListWidget *m_listChan;
     QGroupBox *m_channelRunGroup;
     FolderGroup *m_fromGroup;
     FolderGroup *m_toGroup;
+    QSplitter *m_sides;   // Splitter1
+    QSplitter *m_folders; // Splitter2
 };
 
 } // namespace zolvarin

@@ -11,14 +11,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zolvarin-program-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 start_in() { # FOLDER: runs the program there for three seconds
-    local folder=$1 status=0
+    local folder=$1 pid status=0
     cp "$program" "$folder/zolvarin"
-    timeout 3 "$folder/zolvarin" >"$folder.log" 2>&1 || status=$?
-    if [ "$status" -ne 124 ]; then
+    "$folder/zolvarin" >"$folder.log" 2>&1 &
+    pid=$!
+    sleep 3
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" || status=$?
         echo "the program in $folder ended by itself with status $status:" >&2
         cat "$folder.log" >&2
         exit 1
     fi
+    # Killed outright: SIGTERM would run the close, which saves the files.
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
 }
 
 mkdir "$work/filled"

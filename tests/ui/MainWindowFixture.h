@@ -54,6 +54,9 @@ protected:
     std::string appDir() const { return folder.path().toStdString() + "/"; }
 
     void writeAppFile(const char *name, const std::string &bytes);
+    std::string readAppFile(const char *name) const;
+    std::string appFilePath(const char *name) const { return appDir() + name; }
+    std::string settingsPath() const { return appFilePath("Zolvarin.ini"); }
 
     void openWindow()
     {
@@ -69,6 +72,9 @@ protected:
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
+
+    bool isChecked(const char *checkBox) const;
+    bool isEnabled(const char *objectName) const { return control<QWidget>(objectName)->isEnabled(); }
 
     // The texts of the boxes shown so far, each with its kind.
     std::vector<std::string> shownTexts(ScriptedPrompter::Shown::Kind kind) const;

@@ -63,6 +63,7 @@ TEST_F(MainWindowStartupTest, LoadsTheChannelListBesideTheProgram)
 TEST_F(MainWindowStartupTest, FillsTheDisplaysForAFullPeriod)
 {
     clock.text = "12:00:01  01.02.2027";
+    writeAppFile("Zolvarin.ini", "[TimeCycle]\r\nValueTime=5\r\n");
     openWindow();
 
     EXPECT_EQ(labelText("LabelTime"), QStringLiteral("12:00:01  01.02.2027"));

@@ -1,0 +1,106 @@
+#include "settings/IniFile.h"
+
+#include "model/TextRules.h"
+#include "platform/Encoding.h"
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+#include "settings/IniText.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolvarin {
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;
+
+// Read-only is the lack of the owner's write permission, as on a Windows
+// file with its read-only attribute; root is refused such a file too.
+bool writable(const std::string &utf8Path, const struct stat &info)
+{
+    return (info.st_mode & S_IWUSR) != 0 && ::access(utf8Path.c_str(), W_OK) == 0;
+}
+
+bool folderWritable(const std::string &utf8Path)
+{
+    std::string folder = std::filesystem::path(utf8Path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && writable(folder, info);
+}
+
+// The file is written new and renamed over the old one, so a crash or a full
+// disk never leaves it torn or empty.
+void writeValue(const std::string &path, const std::string &section, const std::string &key,
+                const std::string &value)
+{
+    const Error refused("Unable to write to " + path);
+    const std::string utf8Path = cp1251ToUtf8(path);
+    struct stat info {};
+    const bool exists = ::stat(utf8Path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        throw refused;
+    if (exists && (!S_ISREG(info.st_mode) || !writable(utf8Path, info)))
+        throw refused;
+    if (!folderWritable(utf8Path))
+        throw refused;
+
+    std::string before;
+    if (exists) {
+        const ReadResult read = readWholeFile(path, before);
+        if (!read.opened || read.error != 0)
+            throw refused;
+    }
+    const std::string after = SetIniValue(before, section, key, value);
+    if (exists && after == before)
+        return;
+    if (replaceFile(path, after, exists ? (info.st_mode & 07777) : kNewFileMode) != 0)
+        throw refused;
+}
+
+} // namespace
+
+std::string ReadIniStr(const std::string &path, const std::string &section, const std::string &key)
+{
+    std::string bytes;
+    const ReadResult read = readWholeFile(path, bytes);
+    if (!read.opened || read.error != 0)
+        return {};
+    std::string value = FindIniValue(bytes, section, key).value_or(std::string());
+    CutSpaces(value);
+    return value;
+}
+
+void WriteIniStr(const std::string &path, const std::string &section, const std::string &key,
+                 std::string value)
+{
+    CutSpaces(value);
+    writeValue(path, section, key, value);
+}
+
+int ReadIniInt(const std::string &path, const std::string &section, const std::string &key)
+{
+    return IniInteger(ReadIniStr(path, section, key)).value_or(-1);
+}
+
+void WriteIniInt(const std::string &path, const std::string &section, const std::string &key,
+                 int value)
+{
+    writeValue(path, section, key, std::to_string(value));
+}
+
+bool ReadIniBool(const std::string &path, const std::string &section, const std::string &key)
+{
+    return IniInteger(ReadIniStr(path, section, key)).value_or(0) != 0;
+}
+
+void WriteIniBool(const std::string &path, const std::string &section, const std::string &key,
+                  bool value)
+{
+    writeValue(path, section, key, value ? "1" : "0");
+}
+
+} // namespace zolvarin

@@ -1,0 +1,90 @@
+#include "settings/SettingsFile.h"
+
+#include "log/LogFileName.h"
+#include "model/TextRules.h"
+#include "settings/IniFile.h"
+#include "settings/IniText.h"
+#include "settings/SettingsControls.h"
+
+#include <algorithm>
+
+namespace zolvarin {
+namespace {
+
+constexpr const char *kOptionsSection = "ANY";
+constexpr const char *kPeriodSection = "TimeCycle";
+constexpr const char *kTypeTime = "TypeTime";
+constexpr const char *kValueTime = "ValueTime";
+constexpr const char *kNameProt = "NameProt";
+
+// In the order they are loaded; saving writes YesProt right after them.
+constexpr Option kErrorAndAttributeOptions[] = {
+    Option::AutoStart,      Option::QBefore,      Option::DetailMessErr,
+    Option::YesStopIfError, Option::OffChanIfErr, Option::ResetAttrFiles,
+};
+
+const char *keyOf(Option option)
+{
+    switch (option) {
+    case Option::AutoStart: return "AutoStart";
+    case Option::QBefore: return "QBefore";
+    case Option::DetailMessErr: return "DetailMessErr";
+    case Option::YesStopIfError: return "YesStopIfError";
+    case Option::OffChanIfErr: return "OffChanIfErr";
+    case Option::ResetAttrFiles: return "ResetAttrFiles";
+    case Option::YesProt: return "YesProt";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string SettingsFileName(const std::string &appDir)
+{
+    return appDir + "Zolvarin.ini";
+}
+
+void LoadSettings(const std::string &appDir, SettingsControls &controls)
+{
+    const std::string file = SettingsFileName(appDir);
+    controls.setUnitIndex(std::clamp(ReadIniInt(file, kPeriodSection, kTypeTime), 0, 1));
+    controls.setPeriodValue(std::clamp(ReadIniInt(file, kPeriodSection, kValueTime), 1, 60));
+    for (const Option option : kErrorAndAttributeOptions)
+        controls.setChecked(option, ReadIniBool(file, kOptionsSection, keyOf(option)));
+    ApplyErrorOptionRule(controls);
+    controls.setChecked(Option::YesProt, ReadIniBool(file, kOptionsSection, keyOf(Option::YesProt)));
+    controls.setLogName(LogFileName(ReadIniStr(file, kOptionsSection, kNameProt), appDir));
+    ApplyLogControlsRule(controls);
+}
+
+void SaveSettings(const std::string &appDir, const SettingsControls &controls)
+{
+    const std::string file = SettingsFileName(appDir);
+    for (const Option option : kErrorAndAttributeOptions)
+        WriteIniBool(file, kOptionsSection, keyOf(option), controls.isChecked(option));
+    WriteIniBool(file, kOptionsSection, keyOf(Option::YesProt), controls.isChecked(Option::YesProt));
+    WriteIniStr(file, kOptionsSection, kNameProt, controls.logName());
+    WriteIniInt(file, kPeriodSection, kTypeTime, controls.unitIndex());
+    // Written as it stands, also outside 1 to 60: the next load clamps it.
+    std::string period = controls.periodText();
+    CutSpaces(period);
+    WriteIniInt(file, kPeriodSection, kValueTime, IniInteger(period).value_or(1));
+}
+
+void ApplyErrorOptionRule(SettingsControls &controls)
+{
+    const bool stopOnError = controls.isChecked(Option::YesStopIfError);
+    controls.setEnabled(Option::DetailMessErr, stopOnError);
+    if (!stopOnError)
+        controls.setChecked(Option::DetailMessErr, false);
+    if (stopOnError)
+        controls.setChecked(Option::OffChanIfErr, false);
+    controls.setEnabled(Option::OffChanIfErr, !stopOnError);
+}
+
+void ApplyLogControlsRule(SettingsControls &controls)
+{
+    controls.setLogNameEnabled(controls.isChecked(Option::YesProt));
+}
+
+} // namespace zolvarin

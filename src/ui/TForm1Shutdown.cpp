@@ -1,0 +1,35 @@
+#include "ui/TForm1.h"
+
+#include "model/ChannelListFiles.h"
+#include "netdrive/NetDrive.h"
+#include "settings/SettingsFile.h"
+#include "ui/HandlerErrors.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace zolvarin {
+
+// Nothing is asked. An error raised by a save ends the sequence there: Stop
+// has been pressed and the timer is off, and they stay so.
+void TForm1::FormCloseQuery()
+{
+    SBStopClick();
+    m_timer->stop();
+    SaveChannelList(m_channelList, m_collaborators.appDir);
+    SaveSettings(m_collaborators.appDir, m_settings);
+    DropNetDrive(m_fileAccess.netDrives().table, "Y");
+    DropNetDrive(m_fileAccess.netDrives().table, "Z");
+}
+
+// The window closes only when the whole sequence went through; otherwise it
+// stays open and the next close request runs the sequence again.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(runHandler(m_collaborators.prompter, [this] {
+        FormCloseQuery();
+        return true;
+    }));
+}
+
+} // namespace zolvarin

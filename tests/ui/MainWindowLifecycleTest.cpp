@@ -1,0 +1,141 @@
+#include "MainWindowFixture.h"
+
+#include "platform/Encoding.h"
+#include "ui/ShutdownRequests.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+#include <filesystem>
+
+namespace zolvarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompter::Shown::Kind;
+
+// Start-up with the settings file, and the close request that saves it.
+class MainWindowLifecycleTest : public MainWindowFixture
+{
+};
+
+TEST_F(MainWindowLifecycleTest, FirstStartInAnEmptyFolder)
+{
+    openWindow();
+
+    EXPECT_EQ(control<QListWidget>("ListChan")->count(), 0);
+    EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 1);
+    EXPECT_EQ(control<QLabel>("LabelRemain")->text(), QStringLiteral(u"1 [мин]  "));
+    EXPECT_EQ(control<QProgressBar>("GG1")->maximum(), 60);
+    EXPECT_EQ(control<QProgressBar>("GG1")->value(), 60);
+    for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
+                            "CheckBox6", "CheckBox10"})
+        EXPECT_FALSE(isChecked(box)) << box;
+    EXPECT_FALSE(isEnabled("CheckBox4"));
+    EXPECT_TRUE(isEnabled("CheckBox6"));
+    EXPECT_EQ(control<QLineEdit>("EditNameO")->text().toStdString(), appDir() + "ooo1.txt");
+    EXPECT_FALSE(isEnabled("EditNameO"));
+    EXPECT_FALSE(isEnabled("SpeedButton2"));
+    EXPECT_FALSE(window->isScanning());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(fs::exists(settingsPath()));
+}
+
+TEST_F(MainWindowLifecycleTest, AutoStartStartsTheScanWithTheStoredPeriod)
+{
+    writeAppFile("Zolvarin.ini", "[ANY]\r\nAutoStart=1\r\n[TimeCycle]\r\nTypeTime=0\r\nValueTime=5\r\n");
+    openWindow();
+
+    EXPECT_TRUE(window->isScanning());
+    EXPECT_FALSE(control<QToolButton>("SpeedButton1")->isVisible());
+    EXPECT_EQ(control<QProgressBar>("GG1")->maximum(), 300);
+    EXPECT_EQ(control<QProgressBar>("GG1")->value(), 300);
+    EXPECT_EQ(control<QLabel>("LabelRemain")->text(), QStringLiteral(u"5 [мин]  "));
+    EXPECT_EQ(control<QTabWidget>("TN1")->currentIndex(), 0);
+    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(MainWindowLifecycleTest, ClosingSavesTheListAndEverySetting)
+{
+    writeAppFile("ListChan.1", "[~+~]Mail\r\n");
+    writeAppFile("ListChan.0", "ModeChan=0;\r\n");
+    for (bool scanning : {false, true}) {
+        SCOPED_TRACE(scanning ? "while scanning" : "while idle");
+        writeAppFile("Zolvarin.ini", "; kept\r\n[ANY]\r\nQBefore=1\r\n");
+        openWindow();
+        control<QCheckBox>("CheckBox1")->setChecked(true);
+        control<QSpinBox>("SpinEdit1")->setValue(7);
+        if (scanning)
+            window->SBStartClick();
+
+        EXPECT_TRUE(window->close());
+
+        EXPECT_FALSE(window->isScanning()) << "the close presses Stop";
+        EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(readAppFile("ListChan.1"), "[~+~]Mail\r\n");
+        EXPECT_EQ(readAppFile("ListChan.0"), "ModeChan=0;\r\n");
+        EXPECT_EQ(readAppFile("Zolvarin.ini"),
+                  "; kept\r\n[ANY]\r\nQBefore=1\r\nAutoStart=1\r\nDetailMessErr=0\r\n"
+                  "YesStopIfError=0\r\nOffChanIfErr=0\r\nResetAttrFiles=0\r\nYesProt=0\r\n"
+                  "NameProt=" + appDir() + "ooo1.txt\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\nValueTime=7\r\n");
+        EXPECT_TRUE(prompter.shown.empty());
+        fs::remove(settingsPath());
+    }
+}
+
+TEST_F(MainWindowLifecycleTest, ASettingsFileThatCannotBeWrittenKeepsTheWindowOpen)
+{
+    writeAppFile("Zolvarin.ini", "[ANY]\r\nAutoStart=1\r\n");
+    fs::permissions(settingsPath(), fs::perms::owner_read);
+    openWindow();
+    ASSERT_TRUE(window->isScanning());
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(shownTexts(Kind::Error),
+                  std::vector<std::string>(std::size_t(attempt), "Unable to write to " + settingsPath()));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isScanning()) << "Stop was pressed before the save";
+        EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+        EXPECT_TRUE(fs::exists(appFilePath("ListChan.0"))) << "the list is saved before the settings";
+    }
+    EXPECT_EQ(readAppFile("Zolvarin.ini"), "[ANY]\r\nAutoStart=1\r\n");
+
+    fs::permissions(settingsPath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(readAppFile("Zolvarin.ini").find("\r\n[TimeCycle]\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowLifecycleTest, TerminationSignalsCloseTheWindowAndSaveEverything)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(settingsPath());
+        fs::remove(appFilePath("ListChan.0"));
+        openWindow();
+        CloseOnShutdownRequests(*window);
+        window->SBStartClick();
+
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+
+        EXPECT_FALSE(window->isScanning());
+        EXPECT_TRUE(fs::exists(appFilePath("ListChan.0")));
+        EXPECT_NE(readAppFile("Zolvarin.ini").find("[TimeCycle]"), std::string::npos);
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace zolvarin::test
