@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace zolvarin::test {
 namespace {
@@ -135,6 +136,41 @@ TEST_F(MainWindowLifecycleTest, TerminationSignalsCloseTheWindowAndSaveEverythin
         EXPECT_NE(readAppFile("Zolvarin.ini").find("[TimeCycle]"), std::string::npos);
         window.reset();
     }
+}
+
+TEST_F(MainWindowLifecycleTest, ClosingDuringACopyCutsTheRunShortAndThenSaves)
+{
+    const fs::path from = appFilePath("from");
+    const fs::path to = appFilePath("to");
+    fs::create_directories(from);
+    fs::create_directories(to);
+    const std::string big(32 << 20, 'x');
+    std::ofstream(from / "big.bin", std::ios::binary) << big;
+    writeAppFile("ListChan.1", "[~+~]move\r\n");
+    writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string() + "; FromPsw=; ToAddr="
+                                   + to.string() + "; ToPsw=;\r\n");
+    clock.stepPerReading = 250;
+    openWindow();
+    auto *listChan = control<QListWidget>("ListChan");
+    listChan->setFocus(Qt::OtherFocusReason);
+    listChan->setCurrentRow(0);
+
+    // The user closes the window once the copy shows its progress.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (control<QLabel>("LabelInfoProcess")->text().startsWith(QStringLiteral("Copy: ")))
+            window->close();
+    });
+    closer.start(5);
+    QTest::keyClick(listChan, Qt::Key_F7);
+    closer.stop();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_EQ(fs::file_size(from / "big.bin"), big.size()) << "the source is untouched";
+    EXPECT_TRUE(fs::is_empty(to)) << "no partial copy and no temporary file";
+    EXPECT_EQ(readAppFile("ListChan.1"), "[~+~]move\r\n");
+    EXPECT_NE(readAppFile("Zolvarin.ini").find("[TimeCycle]"), std::string::npos);
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 } // namespace
