@@ -25,9 +25,8 @@ bool writable(const std::string &utf8Path, const struct stat &info)
 
 bool folderWritable(const std::string &utf8Path)
 {
-    std::string folder = std::filesystem::path(utf8Path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(utf8Path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && writable(folder, info);
 }
