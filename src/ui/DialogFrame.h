@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace zolvarin {
@@ -11,5 +13,8 @@ namespace zolvarin {
 void fixDesignedSize(QWidget *window, QSize designed);
 
 void centreOnScreen(QWidget *window);
+
+// OK and Cancel side by side in the middle of a row.
+QHBoxLayout *centredButtonRow(QPushButton *ok, QPushButton *cancel);
 
 } // namespace zolvarin

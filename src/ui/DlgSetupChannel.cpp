@@ -153,11 +153,7 @@ void TDlgSetupChannel::buildLayout()
     groups->addWidget(folderGroup(GroupBox2, Edit4, SpeedButton2, Edit5,
                                   QStringLiteral(u"Пароль доступа (если сеть):")));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addStretch();
+    QHBoxLayout *buttons = centredButtonRow(OKBtn, CancelBtn);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 6);
