@@ -103,6 +103,10 @@ private:
     FileDescriptor m_fd;
 };
 
+// Writeback of a large file is started every few MiB, so that making it
+// durable later waits for the last few MiB only, not for all of it.
+constexpr off_t kWritebackStep = 8 * 1024 * 1024;
+
 class LocalWritableFile : public WritableFile
 {
 public:
@@ -121,18 +125,37 @@ public:
                 break;
             done += std::size_t(put);
         }
+        m_written += off_t(done);
+        if (m_written - m_writebackStart >= kWritebackStep)
+            startWriteback();
         return std::int64_t(done);
     }
 
-    bool finish() override
+    bool close() override
     {
-        const bool synced = fdatasync(m_fd.get()) == 0;
-        return m_fd.close() && synced;
+        if (m_writebackStart > 0)
+            startWriteback();
+        return m_fd.close();
     }
 
 private:
+    void startWriteback()
+    {
+        sync_file_range(m_fd.get(), m_writebackStart, m_written - m_writebackStart,
+                        SYNC_FILE_RANGE_WRITE);
+        m_writebackStart = m_written;
+    }
+
     FileDescriptor m_fd;
+    off_t m_written = 0;
+    off_t m_writebackStart = 0;
 };
+
+// The folder opened for a flush; -1 (errno set) when it cannot be.
+int openFolder(const std::string &folder)
+{
+    return ::open(localPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 std::string nameOf(const std::string &path)
 {
@@ -196,6 +219,30 @@ bool LocalFileSystem::setAttributes(const std::string &path, std::uint32_t attri
 bool LocalFileSystem::rename(const std::string &from, const std::string &to)
 {
     return ::rename(localPath(from).c_str(), localPath(to).c_str()) == 0;
+}
+
+int LocalFileSystem::replaceRefusal(const std::string &path)
+{
+    struct stat info;
+    if (::stat(localPath(path).c_str(), &info) != 0)
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR) ? EACCES : 0;
+}
+
+bool LocalFileSystem::flushContents(const std::string &folder)
+{
+    // One flush of the whole file system commits every file of a group at
+    // once, where a flush per file would wait for the disk once per file.
+    FileDescriptor fd(openFolder(folder));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
+}
+
+bool LocalFileSystem::flushFolder(const std::string &folder)
+{
+    FileDescriptor fd(openFolder(folder));
+    return fd.get() >= 0 && fsync(fd.get()) == 0;
 }
 
 std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path, int &error)

@@ -29,7 +29,7 @@ public:
     {
     public:
         std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
-        bool finish() override { return true; }
+        bool close() override { return true; }
     };
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
@@ -55,6 +55,21 @@ public:
     bool rename(const std::string &from, const std::string &to) override
     {
         calls.push_back("rename " + from + " " + to);
+        return true;
+    }
+    int replaceRefusal(const std::string &path) override
+    {
+        calls.push_back("refusal " + path);
+        return 0;
+    }
+    bool flushContents(const std::string &folder) override
+    {
+        calls.push_back("flush contents " + folder);
+        return true;
+    }
+    bool flushFolder(const std::string &folder) override
+    {
+        calls.push_back("flush folder " + folder);
         return true;
     }
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &) override

@@ -106,7 +106,7 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
     auto file = files.create(tree.path("d/old"), error);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->write("new", 3), 3);
-    EXPECT_TRUE(file->finish());
+    EXPECT_TRUE(file->close());
     EXPECT_EQ(tree.read("d/old"), "new");
 }
 
