@@ -13,7 +13,8 @@ namespace zolvarin {
 // in the status line and dispatching the window's events between the steps
 // of every block. True when the target is a complete and durable copy of the
 // source; false when the source cannot be opened, a read or write fails or
-// the copy cannot be made durable, leaving the target as it was. Raises
+// the copy cannot be made durable (the target then is as it was, or, when
+// only its new name could not be made durable, the whole copy). Raises
 // IoError when the target may not be written.
 bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
                           const std::string &targetPath);
