@@ -82,13 +82,10 @@ private:
 class LocalReadableFile : public ReadableFile
 {
 public:
-    explicit LocalReadableFile(int fd) : m_fd(fd) {}
+    LocalReadableFile(int fd, std::int64_t length) : m_fd(fd), m_length(length) {}
 
-    std::int64_t length() override
-    {
-        struct stat info;
-        return fstat(m_fd.get(), &info) == 0 ? std::int64_t(info.st_size) : -1;
-    }
+    // As it was when the file was opened.
+    std::int64_t length() override { return m_length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
@@ -101,6 +98,7 @@ public:
 
 private:
     FileDescriptor m_fd;
+    std::int64_t m_length;
 };
 
 // Writeback of a large file is started every few MiB, so that making it
@@ -163,15 +161,15 @@ std::string nameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Opens without blocking on a FIFO, then lets only regular files through.
-int openRegular(const std::string &path, int flags, int &error)
+// Opens without blocking on a FIFO, then lets only regular files through;
+// `info` describes the file opened.
+int openRegular(const std::string &path, int flags, struct stat &info, int &error)
 {
     const int fd = ::open(localPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = errno;
         return -1;
     }
-    struct stat info;
     if (fstat(fd, &info) != 0)
         error = errno;
     else if (!S_ISREG(info.st_mode))
@@ -181,6 +179,10 @@ int openRegular(const std::string &path, int flags, int &error)
     ::close(fd);
     return -1;
 }
+
+// Below this a file is read in one or two calls: advice would cost more
+// than it saves.
+constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 
 } // namespace
 
@@ -247,27 +249,35 @@ bool LocalFileSystem::flushFolder(const std::string &folder)
 
 std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path, int &error)
 {
-    const int fd = openRegular(path, O_RDONLY, error);
+    struct stat info;
+    const int fd = openRegular(path, O_RDONLY, info, error);
     if (fd < 0)
         return nullptr;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd);
+    if (info.st_size >= kSequentialAdviceSize)
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<LocalReadableFile>(fd, std::int64_t(info.st_size));
 }
 
 std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, int &error)
 {
-    // Root may write anywhere; a read-only file is still not replaced, as on Windows.
-    if (const std::optional<FileEntry> existing = stat(path);
-        existing && (existing->attributes & AttrReadOnly)) {
+    // A link in the place of the new file is refused (ELOOP), never written
+    // through: whoever may write the folder could aim it at any file of ours.
+    // Not truncated on opening: root may open a read-only file for writing,
+    // and such a file is still not replaced, as on Windows.
+    struct stat info;
+    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, info, error);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<LocalWritableFile>(fd);
+    if (!(info.st_mode & S_IWUSR)) {
         error = EACCES;
         return nullptr;
     }
-    // A link in the place of the new file is refused (ELOOP), never written
-    // through: whoever may write the folder could aim it at any file of ours.
-    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, error);
-    if (fd < 0)
+    if (info.st_size > 0 && ftruncate(fd, 0) != 0) {
+        error = errno;
         return nullptr;
-    return std::make_unique<LocalWritableFile>(fd);
+    }
+    return file;
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)

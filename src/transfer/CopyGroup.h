@@ -25,7 +25,7 @@ public:
     };
     // Bounds on what a power loss may take back and on how late a file shows
     // up under its name.
-    static constexpr Limits kLimits{1000, 64 * 1024 * 1024, 2000};
+    static constexpr Limits kLimits{10000, 256 * 1024 * 1024, 2000};
 
     enum class Outcome {
         Failed, // the copy could not be made durable: the target is as it was

@@ -193,14 +193,14 @@ TEST_F(GroupedDurability, GroupsAreBoundedByCountBytesAndTime)
         std::ptrdiff_t groups;
     };
     const std::vector<Case> cases = {
-        {"count: 1000 files", [](FakeFileSystem &fs, TransferPorts &) {
-             for (int index = 0; index < 1000; ++index)
+        {"count: 10,000 files", [](FakeFileSystem &fs, TransferPorts &) {
+             for (int index = 0; index < 10000; ++index)
                  fs.addFile("/in/f" + std::to_string(index), "x");
          }, 2},
-        {"bytes: 64 MiB", [](FakeFileSystem &fs, TransferPorts &) {
+        {"bytes: 256 MiB", [](FakeFileSystem &fs, TransferPorts &) {
              fs.discardWrites = true;
              for (const char *name : {"/in/a.bin", "/in/b.bin", "/in/c.bin"})
-                 fs.files[name].zeroTail = 40 << 20;
+                 fs.files[name].zeroTail = 160 << 20;
          }, 2},
         {"time: 2 s", [](FakeFileSystem &, TransferPorts &ports) {
              ports.pump.onDispatch = [&ports] { ports.clock.advance(1000); };
