@@ -1,6 +1,7 @@
 #include "FakeFileSystem.h"
 #include "TransferFixture.h"
 
+#include "transfer/CopyGroup.h"
 #include "transfer/FolderSweeps.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -184,41 +185,48 @@ TEST_F(GroupedDurability, AnIoErrorFinishesTheGroupCopiedSoFarFirst)
     EXPECT_EQ(toList.names, (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 
-TEST_F(GroupedDurability, GroupsAreBoundedByCountBytesAndTime)
+TEST_F(GroupedDurability, AGroupIsDueAtItsCountBytesOrTime)
 {
+    const CopyGroup::Limits limits{3, 1000, 2000};
     struct Case
     {
         const char *bound;
-        std::function<void(FakeFileSystem &, TransferPorts &)> setUp;
-        std::ptrdiff_t groups;
+        std::vector<std::int64_t> lengths;
+        std::uint32_t lastTick;
+        bool due;
     };
-    const std::vector<Case> cases = {
-        {"count: 10,000 files", [](FakeFileSystem &fs, TransferPorts &) {
-             for (int index = 0; index < 10000; ++index)
-                 fs.addFile("/in/f" + std::to_string(index), "x");
-         }, 2},
-        {"bytes: 256 MiB", [](FakeFileSystem &fs, TransferPorts &) {
-             fs.discardWrites = true;
-             for (const char *name : {"/in/a.bin", "/in/b.bin", "/in/c.bin"})
-                 fs.files[name].zeroTail = 160 << 20;
-         }, 2},
-        {"time: 2 s", [](FakeFileSystem &, TransferPorts &ports) {
-             ports.pump.onDispatch = [&ports] { ports.clock.advance(1000); };
-         }, 2},
+    const Case cases[] = {
+        {"below every bound", {100, 100}, 1999, false},
+        {"count", {1, 1, 1}, 0, true},
+        {"bytes", {600, 400}, 0, true},
+        {"time, across the wrap of the tick", {1, 1}, 2000, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bound);
-        files.journal.clear();
-        files.files.clear();
-        for (const std::string &name : names)
-            files.addFile("/in/" + name, content(name));
-        c.setUp(files, ports);
-
-        sweep(false);
-
-        EXPECT_EQ(count("flush contents /out/"), c.groups);
-        EXPECT_EQ(count("flush folder /out/"), c.groups);
+        CopyGroup group(files, "/out/", false, limits);
+        std::uint32_t tick = 0xFFFFFFFFu - 10;
+        for (std::size_t index = 0; index < c.lengths.size(); ++index) {
+            const std::string name = "f" + std::to_string(index);
+            group.add({name, c.lengths[index], AttrArchive}, "/in/" + name,
+                      std::make_unique<TemporaryTarget>(files, "/out/" + name), tick);
+        }
+        EXPECT_EQ(group.isDue(tick + c.lastTick), c.due);
+        EXPECT_EQ(group.complete().size(), c.lengths.size());
+        EXPECT_FALSE(group.isDue(tick + c.lastTick)) << "an empty group is never due";
     }
+}
+
+TEST_F(GroupedDurability, ASlowSweepFinishesItsGroupsAsItGoes)
+{
+    // Every dispatch takes a second: the group waits no more than two.
+    ports.pump.onDispatch = [&] { ports.clock.advance(1000); };
+
+    sweep(false);
+
+    EXPECT_EQ(count("flush contents /out/"), 2);
+    EXPECT_EQ(count("flush folder /out/"), 2);
+    EXPECT_LT(position("rename /out/" + temporaryNameFor("b.bin") + " /out/b.bin"),
+              position("create /out/" + temporaryNameFor("c.bin")));
 }
 
 TEST_F(GroupedDurability, AHiddenTargetIsRefusedWhereHiddenIsARealAttribute)
