@@ -1,5 +1,6 @@
 #include "platform/Encoding.h"
 #include "platform/SystemClock.h"
+#include "platform/XdgDocumentLauncher.h"
 #include "ui/AppDir.h"
 #include "ui/TForm1.h"
 #include "ui/ZolvarinApplication.h"
@@ -22,7 +23,8 @@ int main(int argc, char **argv)
     }
 
     zolvarin::SystemClock clock;
-    zolvarin::TForm1 form1({app.prompter(), clock, *appDir});
+    zolvarin::XdgDocumentLauncher launcher;
+    zolvarin::TForm1 form1({app.prompter(), clock, launcher, *appDir});
     form1.show();
     return app.exec();
 }

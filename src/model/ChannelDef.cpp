@@ -49,6 +49,22 @@ bool GetDefValue(const DelimiterSet &delimiters, std::string definition, std::st
     return true;
 }
 
+bool IsShareFolder(const std::string &folder)
+{
+    return folder.size() >= 2 && folder[0] == '\\' && folder[1] == '\\';
+}
+
+bool LookUpDefValues(std::string definition, std::initializer_list<DefLookup> lookups)
+{
+    CutSpaces(definition);
+    for (const DefLookup &lookup : lookups) {
+        if (!GetDefValue(SemicolonDelimiters(), definition, lookup.key, *lookup.value))
+            return false;
+        CutSpaces(*lookup.value);
+    }
+    return true;
+}
+
 std::string ComposeChannelDef(const ChannelSetup &setup)
 {
     const int mode = (setup.modeIndex == 1 || setup.modeIndex == 2) ? setup.modeIndex : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <initializer_list>
 #include <string>
 
 namespace zolvarin {
@@ -20,6 +21,19 @@ std::string DefaultChannelDef();
 // delimiter. False when the key is not there or either text is empty.
 bool GetDefValue(const DelimiterSet &delimiters, std::string definition, std::string key,
                  std::string &value);
+
+// A channel folder that begins with two backslashes is a network share,
+// reached through a drive; any other is a local folder.
+bool IsShareFolder(const std::string &folder);
+
+// Looks the keys up in their order with the ";" delimiters, each value with
+// its spaces cut; stops at the first key that is missing and returns false.
+struct DefLookup
+{
+    const char *key;
+    std::string *value;
+};
+bool LookUpDefValues(std::string definition, std::initializer_list<DefLookup> lookups);
 
 // What the setup dialog holds when the user confirms it.
 struct ChannelSetup

@@ -22,6 +22,10 @@ public:
     virtual std::string name(int index) const = 0;
     virtual bool isChecked(int index) const = 0;
     virtual std::string definition(int index) const = 0;
+
+    virtual void setChecked(int index, bool checked) = 0;
+    // Makes the channel the selected one, as a channel being run is shown.
+    virtual void select(int index) = 0;
 };
 
 } // namespace zolvarin

@@ -1,11 +1,9 @@
 #include "netdrive/ChannelAccessCheck.h"
 
 #include "model/ChannelDef.h"
-#include "model/TextRules.h"
 #include "platform/Encoding.h"
 
 #include <optional>
-#include <utility>
 
 namespace zolvarin {
 
@@ -19,38 +17,26 @@ struct Side
     const char16_t *checkText;
 };
 
-bool isShare(const std::string &folder)
-{
-    return folder.size() >= 2 && folder[0] == '\\' && folder[1] == '\\';
-}
-
 struct ChannelFolders
 {
     std::string fromAddr, fromPsw, toAddr, toPsw;
 };
 
 // The four values in their order, each trimmed; empty when a key is missing.
-std::optional<ChannelFolders> readFolders(std::string definition)
+std::optional<ChannelFolders> readFolders(const std::string &definition)
 {
     ChannelFolders folders;
-    const std::pair<const char *, std::string *> keys[] = {
-        {"FromAddr", &folders.fromAddr},
-        {"FromPsw", &folders.fromPsw},
-        {"ToAddr", &folders.toAddr},
-        {"ToPsw", &folders.toPsw},
-    };
-    CutSpaces(definition);
-    for (const auto &[key, value] : keys) {
-        if (!GetDefValue(SemicolonDelimiters(), definition, key, *value))
-            return std::nullopt;
-        CutSpaces(*value);
-    }
+    if (!LookUpDefValues(definition, {{"FromAddr", &folders.fromAddr},
+                                      {"FromPsw", &folders.fromPsw},
+                                      {"ToAddr", &folders.toAddr},
+                                      {"ToPsw", &folders.toPsw}}))
+        return std::nullopt;
     return folders;
 }
 
 void checkSide(AccessCheckTools &tools, const std::string &channelName, const Side &side)
 {
-    if (!isShare(side.folder))
+    if (!IsShareFolder(side.folder))
         return;
     tools.box.showCheck('"' + channelName + '"', cp1251Text(side.checkText));
     tools.box.startAnimation();

@@ -81,6 +81,24 @@ bool removeFile(const std::string &path)
     return ::unlink(cp1251ToUtf8(path).c_str()) == 0;
 }
 
+int createWithText(const std::string &path, std::string_view bytes)
+{
+    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return errno;
+    writeAll(fd.get(), bytes);
+    return 0;
+}
+
+bool appendText(const std::string &path, std::string_view bytes)
+{
+    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    writeAll(fd.get(), bytes);
+    return true;
+}
+
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
 {
     const std::string target = cp1251ToUtf8(path);

@@ -22,6 +22,14 @@ ReadResult readWholeFile(const std::string &path, std::string &bytes);
 // False when there was nothing to remove or it could not be removed.
 bool removeFile(const std::string &path);
 
+// Creates the file, emptied if it was there, and writes the bytes: 0, or the
+// errno code when it cannot be created. A write that fails is not reported.
+int createWithText(const std::string &path, std::string_view bytes);
+
+// Appends the bytes to an existing file: false when it cannot be opened for
+// appending. A write that fails is not reported.
+bool appendText(const std::string &path, std::string_view bytes);
+
 // Writes a new file beside `path`, makes it durable and renames it over
 // `path`, so a crash or a full disk never leaves a torn file. The file gets
 // exactly `mode`. 0 on success, otherwise the errno code; the old file is then

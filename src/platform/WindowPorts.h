@@ -57,6 +57,8 @@ class Options
 public:
     virtual ~Options() = default;
     virtual bool isOn(Option option) const = 0;
+    // The activity log's file name as its field holds it.
+    virtual std::string logFileName() const = 0;
 };
 
 } // namespace zolvarin

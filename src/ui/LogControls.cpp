@@ -4,6 +4,7 @@
 #include "ui/ThemeIcon.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,20 @@ QToolButton *smallButton(const QString &objectName, const QString &hint, QWidget
     return button;
 }
 
+QFileDialog *logFileDialog(QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, QStringLiteral(u"Выбор файла протокола"));
+    dialog->setObjectName(QStringLiteral("SD1"));
+    // Qt's own dialog, the same on every desktop.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({QStringLiteral(u"Файлы протокола (ooo*.TXT ooo*.txt)"),
+                            QStringLiteral(u"Все файлы (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("TXT"));
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
 } // namespace
 
 LogControls::LogControls(QWidget *parent)
@@ -32,7 +47,8 @@ LogControls::LogControls(QWidget *parent)
                                this)),
       m_nameField(new QLineEdit(QStringLiteral("ooo1.txt"), this)),
       m_chooseButton(smallButton(QStringLiteral("SpeedButton2"),
-                                 QStringLiteral(u"Выбрать имя файла-протокола"), this))
+                                 QStringLiteral(u"Выбрать имя файла-протокола"), this)),
+      m_fileDialog(logFileDialog(this))
 {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_logSwitch->setObjectName(QStringLiteral("CheckBox3"));

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QCheckBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -25,6 +26,8 @@ public:
     QToolButton *openButton() const { return m_openButton; }
     QLineEdit *nameField() const { return m_nameField; }
     QToolButton *chooseButton() const { return m_chooseButton; }
+    // SD1, the chooser of the log file.
+    QFileDialog *fileDialog() const { return m_fileDialog; }
 
     // The controls that offer the log's context menu.
     QList<QWidget *> menuOwners() const;
@@ -36,6 +39,7 @@ private:
     QToolButton *m_openButton;
     QLineEdit *m_nameField;
     QToolButton *m_chooseButton;
+    QFileDialog *m_fileDialog;
 };
 
 } // namespace zolvarin

@@ -5,6 +5,7 @@
 namespace zolvarin {
 
 class Clock;
+class DocumentLauncher;
 class Prompter;
 
 // What the main window works with beyond its own controls; tests pass fakes.
@@ -12,6 +13,8 @@ struct MainWindowCollaborators
 {
     Prompter &prompter;
     Clock &clock;
+    // Opens the activity log with the desktop's program for it.
+    DocumentLauncher &launcher;
     // The executable's folder in Windows-1251, ending with its separator.
     std::string appDir;
 };

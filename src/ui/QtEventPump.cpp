@@ -1,6 +1,8 @@
 #include "ui/QtEventPump.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace zolvarin {
 
@@ -10,6 +12,14 @@ void QtEventPump::processEvents()
     if (now - m_lastDispatch < kMinimumGap)
         return;
     QCoreApplication::processEvents();
+    m_lastDispatch = Clock::now();
+}
+
+void QtEventPump::waitForEvents(int maxMilliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(maxMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
     m_lastDispatch = Clock::now();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WindowPorts.h"
+#include "scan/ScanPorts.h"
 
 #include <chrono>
 
@@ -11,10 +12,12 @@ namespace zolvarin {
 // a fast disk is every few microseconds; each real dispatch polls the
 // system, so one that comes less than a millisecond after the last is
 // passed over. The window still answers within a millisecond.
-class QtEventPump : public EventPump
+class QtEventPump : public EventPump, public EventWaiter
 {
 public:
     void processEvents() override;
+    // Sleeps in an event loop of its own until the time is up.
+    void waitForEvents(int maxMilliseconds) override;
 
 private:
     using Clock = std::chrono::steady_clock;

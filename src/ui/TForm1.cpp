@@ -3,15 +3,18 @@
 #include "ui/ArchivePage.h"
 #include "ui/ContextMenus.h"
 #include "ui/DlgCheckNetConnect.h"
+#include "ui/FolderGroup.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
 #include "ui/HandlerErrors.h"
 #include "ui/LogControls.h"
+#include "ui/SortedFileList.h"
 #include "ui/StatusPanel.h"
 #include "ui/ToolPanel.h"
 #include "ui/WorkPage.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
@@ -33,7 +36,11 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_timer(new QTimer(this)),
       m_channelList(*m_workPage->listChan()),
       m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
-      m_options(*m_generalPage)
+      m_options(*m_generalPage),
+      m_timerSwitch(*m_timer),
+      m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
+      m_periodBox(*m_generalPage->periodGroup()),
+      m_scan(scanWindow(), scanServices())
 {
     setWindowTitle(QStringLiteral("Zolvarin"));
     QFont smallFont = font();
@@ -56,6 +63,26 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
 TransferContext TForm1::transferContext()
 {
     return {m_fileAccess.fileSystem(), m_collaborators.clock, m_statusLine, m_eventPump, m_options};
+}
+
+ScanWindow TForm1::scanWindow()
+{
+    FolderGroup &from = fromSide();
+    FolderGroup &to = toSide();
+    return {m_channelList,
+            m_options,
+            m_statusLine,
+            m_scanDisplay,
+            m_periodBox,
+            m_timerSwitch,
+            {*from.fileList(), from.countFilesField(), from.countBytesField()},
+            {*to.fileList(), to.countFilesField(), to.countBytesField()}};
+}
+
+ScanServices TForm1::scanServices()
+{
+    return {m_collaborators.prompter, m_collaborators.clock, m_eventPump,
+            m_eventPump,              m_fileAccess.fileSystem(), m_fileAccess.netDrives()};
 }
 
 FolderGroup &TForm1::fromSide() const
@@ -134,6 +161,7 @@ void TForm1::connectCommands()
     onClick(log.chooseButton(), &TForm1::SpeedButton2Click);
     onItem(menus.N13, &TForm1::SpeedButton2Click);
     onItem(menus.N11, &TForm1::N11Click);
+    connect(log.nameField(), &QLineEdit::editingFinished, this, handled(&TForm1::EditNameOExit));
 
     // A page change that ends in an error is refused.
     m_pages->setGuard([this](int newIndex) {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "netdrive/FileAccess.h"
+#include "scan/ScanEngine.h"
 #include "transfer/TransferContext.h"
 #include "ui/MainWindowCollaborators.h"
 #include "ui/QtEventPump.h"
+#include "ui/QtTimerSwitch.h"
 #include "ui/WidgetPorts.h"
 #include "ui/WindowChannelList.h"
 #include "ui/WindowOptions.h"
+#include "ui/WindowPeriodBox.h"
+#include "ui/WindowScanDisplay.h"
 
 #include <QMainWindow>
 
@@ -33,7 +37,7 @@ class TForm1 : public QMainWindow
 public:
     explicit TForm1(MainWindowCollaborators collaborators, QWidget *parent = nullptr);
 
-    // The scan is on exactly while SBStart is disabled.
+    // Start disables SBStart and Stop enables it again.
     bool isScanning() const;
 
     ChannelListStore &channelList() { return m_channelList; }
@@ -62,9 +66,11 @@ public:
     void SpeedButton1Click();
 
     // The activity log's commands.
+    void EditNameOExit();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void N11Click();
+    bool ShowLogSize();
 
     void Timer1Timer();
 
@@ -77,9 +83,11 @@ private:
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;
-    void switchScanControls(bool scanning);
-    // The guard of every command that must not run during a scan: true, with
-    // the box that says so, while scanning is on.
+    void takeChosenLogFile(const QString &chosen);
+    ScanWindow scanWindow();
+    ScanServices scanServices();
+    // The guard of every command that must not run during a scan or while a
+    // channel run is under way: true, with the box that says so, then.
     bool refusedWhileScanning(Refusal refusal);
 
     MainWindowCollaborators m_collaborators;
@@ -95,7 +103,11 @@ private:
     LabelStatusLine m_statusLine;
     WindowOptions m_options;
     QtEventPump m_eventPump;
+    QtTimerSwitch m_timerSwitch;
+    WindowScanDisplay m_scanDisplay;
+    WindowPeriodBox m_periodBox;
     FileAccess m_fileAccess;
+    ScanEngine m_scan;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
 };
 

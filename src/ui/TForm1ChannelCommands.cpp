@@ -8,9 +8,8 @@
 
 namespace zolvarin {
 
-// Each command refuses during a scan. What it does beyond that arrives with
-// its own subsystem: the run of one channel (N14) and the channel list
-// commands (N5, N1, N2, N6).
+// Each command refuses during a scan. What the channel list commands (N5,
+// N1, N2, N6) do beyond that arrives with the channel setup dialog.
 
 void TForm1::N3Click()
 {
@@ -35,7 +34,11 @@ int TForm1::selectedChannel() const
 
 void TForm1::N14Click()
 {
-    refusedWhileScanning(Refusal::StopScanFirst);
+    if (refusedWhileScanning(Refusal::StopScanFirst))
+        return;
+    const int index = selectedChannel();
+    if (index >= 0)
+        m_scan.runChannelNow(index);
 }
 
 void TForm1::N5Click()

@@ -7,7 +7,9 @@ namespace zolvarin {
 
 bool TForm1::refusedWhileScanning(Refusal refusal)
 {
-    if (!isScanning())
+    // A second run inside a run would drop the drives under the first, and a
+    // changed list would leave it with a channel that is no longer there.
+    if (!isScanning() && !m_scan.isBusy())
         return false;
     m_collaborators.prompter.information(
         cp1251Text(refusal == Refusal::StopScanFirst

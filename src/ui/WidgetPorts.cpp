@@ -12,6 +12,11 @@ void LineEditField::setText(const std::string &text)
     m_edit.setText(fromCp1251(text));
 }
 
+void LabelField::setText(const std::string &text)
+{
+    m_label.setText(fromCp1251(text));
+}
+
 void LabelStatusLine::ShownText::show(const std::string &newText)
 {
     // The label may have been written by someone else since.

@@ -21,6 +21,18 @@ private:
     QLineEdit &m_edit;
 };
 
+// A label that shows a value's unit.
+class LabelField : public TextField
+{
+public:
+    explicit LabelField(QLabel &label) : m_label(label) {}
+
+    void setText(const std::string &text) override;
+
+private:
+    QLabel &m_label;
+};
+
 // LabelInfoProcess and LabelTime. A copy sets both for every block, mostly
 // to the text they already show; a label is only touched when its text
 // really changes, so a block costs a comparison, not a repaint.

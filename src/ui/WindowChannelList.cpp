@@ -54,4 +54,14 @@ std::string WindowChannelList::definition(int index) const
     return m_listChan0.at(std::size_t(index));
 }
 
+void WindowChannelList::setChecked(int index, bool checked)
+{
+    m_listChan.item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void WindowChannelList::select(int index)
+{
+    m_listChan.setCurrentRow(index);
+}
+
 } // namespace zolvarin

@@ -27,6 +27,8 @@ public:
     std::string name(int index) const override;
     bool isChecked(int index) const override;
     std::string definition(int index) const override;
+    void setChecked(int index, bool checked) override;
+    void select(int index) override;
 
 private:
     QListWidget &m_listChan;

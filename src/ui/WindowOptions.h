@@ -13,6 +13,7 @@ public:
     explicit WindowOptions(const GeneralPage &page) : m_page(page) {}
 
     bool isOn(Option option) const override;
+    std::string logFileName() const override;
 
 private:
     const GeneralPage &m_page;

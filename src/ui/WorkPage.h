@@ -22,6 +22,8 @@ public:
     QListWidget *listChan() const { return m_listChan; }
     FolderGroup *fromGroup() const { return m_fromGroup; }
     FolderGroup *toGroup() const { return m_toGroup; }
+    // GroupBox2: its caption names the channel being run.
+    QGroupBox *channelRunGroup() const { return m_channelRunGroup; }
 
 private:
     QGroupBox *m_channelGroup;

@@ -3,6 +3,7 @@
 #include "model/ChannelListFiles.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
+#include "support/MemoryChannelList.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,7 @@
 namespace zolvarin {
 namespace {
 
-// ListChan and ListChan0 as two plain vectors.
-class MemoryChannelList : public ChannelListStore
-{
-public:
-    void clearNames() override { names.clear(); }
-    void clearDefinitions() override { definitions.clear(); }
-    void addName(const std::string &name, bool checked) override { names.push_back({name, checked}); }
-    void addDefinition(const std::string &definition) override { definitions.push_back(definition); }
-    int nameCount() const override { return int(names.size()); }
-    int definitionCount() const override { return int(definitions.size()); }
-    std::string name(int index) const override { return names.at(std::size_t(index)).first; }
-    bool isChecked(int index) const override { return names.at(std::size_t(index)).second; }
-    std::string definition(int index) const override { return definitions.at(std::size_t(index)); }
-
-    std::vector<std::pair<std::string, bool>> names;
-    std::vector<std::string> definitions;
-};
+using test::MemoryChannelList;
 
 using Names = std::vector<std::pair<std::string, bool>>;
 

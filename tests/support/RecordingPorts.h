@@ -62,7 +62,10 @@ public:
         const auto found = values.find(option);
         return found != values.end() && found->second;
     }
+    std::string logFileName() const override { return logName; }
+
     std::map<Option, bool> values;
+    std::string logName;
 };
 
 } // namespace zolvarin::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DocumentLauncher.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/TForm1.h"
@@ -14,6 +15,21 @@
 #include <memory>
 
 namespace zolvarin::test {
+
+// Records what it is asked to open; fails with `failureCode` when set.
+class RecordingLauncher : public DocumentLauncher
+{
+public:
+    void open(const std::string &path, FailureHandler onFailure) override
+    {
+        opened.push_back(path);
+        if (failureCode != 0)
+            onFailure(failureCode, "xdg-open \"" + path + '"');
+    }
+
+    std::vector<std::string> opened;
+    int failureCode = 0;
+};
 
 // A scripted prompter that can look at the window while an information box
 // stands open.
@@ -41,7 +57,7 @@ protected:
 
     void openWindow()
     {
-        window = std::make_unique<TForm1>(MainWindowCollaborators{prompter, clock, appDir()});
+        window = std::make_unique<TForm1>(MainWindowCollaborators{prompter, clock, launcher, appDir()});
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -60,6 +76,7 @@ protected:
     QTemporaryDir folder;
     WatchingPrompter prompter;
     FakeClock clock;
+    RecordingLauncher launcher;
     std::unique_ptr<TForm1> window;
 };
 

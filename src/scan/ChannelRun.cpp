@@ -1,0 +1,233 @@
+#include "scan/ChannelRun.h"
+
+#include "log/ActivityLog.h"
+#include "model/ChannelDef.h"
+#include "model/TextRules.h"
+#include "platform/Encoding.h"
+#include "scan/RunParameters.h"
+#include "transfer/FolderSweeps.h"
+
+#include <algorithm>
+
+namespace zolvarin {
+namespace {
+
+// How long the pause sleeps at most between two looks at the clock.
+constexpr int kPauseSlice = 100;
+
+// A count field that remembers what the sweep put into it, for the log.
+class RememberedField : public TextField
+{
+public:
+    explicit RememberedField(TextField &shown) : m_shown(shown) {}
+
+    void setText(const std::string &text) override
+    {
+        m_shown.setText(text);
+        m_text = text;
+    }
+    const std::string &text() const { return m_text; }
+
+private:
+    TextField &m_shown;
+    std::string m_text;
+};
+
+struct RememberedSide
+{
+    explicit RememberedSide(const FolderViews &views) : count(views.count), size(views.size) {}
+
+    RememberedField count;
+    RememberedField size;
+};
+
+std::string quoted(const std::string &text)
+{
+    return '"' + text + '"';
+}
+
+std::string modeSuffix(ChannelMode mode)
+{
+    switch (mode) {
+    case ChannelMode::Copy: return "  (Copy)";
+    case ChannelMode::Move: return "  (Move)";
+    case ChannelMode::View: break;
+    }
+    return "  (View)";
+}
+
+class Run
+{
+public:
+    Run(ChannelRunTools &tools, int index)
+        : m_tools(tools), m_index(index), m_name(tools.channels.name(index))
+    {
+    }
+
+    void operator()()
+    {
+        m_tools.status.setInfoProcess("Start: " + quoted(m_name));
+        m_tools.display.setBusyCursor(true);
+        try {
+            work();
+        } catch (...) {
+            cleanUp();
+            // The error that ended the run goes on; whatever the dispatch
+            // raises (a cut short asked for meanwhile) comes again at the
+            // caller's next one.
+            try {
+                m_tools.events.processEvents();
+            } catch (...) {
+            }
+            throw;
+        }
+        cleanUp();
+        m_tools.events.processEvents();
+    }
+
+private:
+    void work()
+    {
+        m_tools.events.processEvents();
+        PauseWithEvents(m_tools, 1000);
+        std::string trimmedName = m_name;
+        CutSpaces(trimmedName);
+        m_tools.display.setRunCaption(quoted(trimmedName));
+        m_tools.display.setTitle(quoted(trimmedName.empty() ? std::string(".....") : trimmedName));
+
+        if (m_index >= m_tools.channels.definitionCount())
+            return;
+        const std::optional<RunParameters> parameters = ReadRunParameters(m_tools.channels.definition(m_index));
+        if (!parameters)
+            return;
+        log(cp1251Text(u" > Канал : ") + m_name + modeSuffix(parameters->mode));
+
+        if (reachShares(*parameters))
+            sweep(*parameters);
+        else
+            applyErrorPolicy();
+    }
+
+    // Binds each share side to its drive; false when one cannot be reached,
+    // in which case the To side is not tried after the From side.
+    bool reachShares(const RunParameters &parameters)
+    {
+        const bool details = m_tools.options.isOn(Option::DetailMessErr);
+        if (IsShareFolder(parameters.fromAddr)
+            && !MapNetDrive(m_tools.netDrives, m_tools.prompter, details, parameters.fromAddr,
+                            parameters.fromPsw, "Y"))
+            return false;
+        return !IsShareFolder(parameters.toAddr)
+               || MapNetDrive(m_tools.netDrives, m_tools.prompter, details, parameters.toAddr,
+                              parameters.toPsw, "Z");
+    }
+
+    void sweep(const RunParameters &parameters)
+    {
+        const std::string fromFolder = IsShareFolder(parameters.fromAddr) ? "Y:" : parameters.fromAddr;
+        const std::string toFolder = IsShareFolder(parameters.toAddr) ? "Z:" : parameters.toAddr;
+        const TransferContext context{m_tools.fileSystem, m_tools.clock, m_tools.status, m_tools.events,
+                                      m_tools.options};
+        FolderViews &from = m_tools.from;
+        FolderViews &to = m_tools.to;
+        RememberedSide fromShown(from);
+        RememberedSide toShown(to);
+
+        switch (parameters.mode) {
+        case ChannelMode::View:
+            announce(u"Просмотр");
+            ViewFolder(context, fromFolder, parameters.mask, from.files, fromShown.count, fromShown.size);
+            logSide(u"    => \"From\":  Files=", fromShown, u"  Bytes=");
+            ViewFolder(context, toFolder, parameters.mask, to.files, toShown.count, toShown.size);
+            logSide(u"    => \"To\":    Files=", toShown, u"  Bytes=");
+            return;
+        case ChannelMode::Copy:
+            announce(u"Копирование");
+            CopyFolder(context, parameters.overwrite, fromFolder, toFolder, parameters.mask, from.files,
+                       to.files, fromShown.count, toShown.count, fromShown.size, toShown.size);
+            break;
+        case ChannelMode::Move:
+            announce(u"Перемещение");
+            MoveFolder(context, parameters.overwrite, fromFolder, toFolder, parameters.mask, from.files,
+                       to.files, fromShown.count, toShown.count, fromShown.size, toShown.size);
+            break;
+        }
+        const char16_t *sizeLabel = parameters.mode == ChannelMode::Move ? u"  KBytes=" : u"  Bytes=";
+        logSide(u"    => \"From\":  Files=", fromShown, sizeLabel);
+        logSide(u"    => \"To\":    Files=", toShown, sizeLabel);
+    }
+
+    void announce(const char16_t *activity)
+    {
+        m_tools.status.setInfoProcess(cp1251Text(activity));
+        m_tools.events.processEvents();
+    }
+
+    void logSide(const char16_t *lead, const RememberedSide &side, const char16_t *sizeLabel)
+    {
+        log(cp1251Text(lead) + side.count.text() + cp1251Text(sizeLabel) + side.size.text());
+    }
+
+    void applyErrorPolicy()
+    {
+        if (m_tools.options.isOn(Option::YesStopIfError)) {
+            const Prompter::Answer answer = m_tools.prompter.confirm(
+                cp1251Text(u"С этим каналом были поблемы. Yes-продолжить как есть, No-отключить канал, "
+                           u"Cancel-прекратить сканирование всех каналов"),
+                Prompter::Buttons::YesNoCancel);
+            if (answer == Prompter::Answer::No)
+                m_tools.channels.setChecked(m_index, false);
+            else if (answer != Prompter::Answer::Yes)
+                m_tools.stop();
+        } else if (m_tools.options.isOn(Option::OffChanIfErr)) {
+            m_tools.channels.setChecked(m_index, false);
+        }
+        const bool enabled = m_tools.channels.isChecked(m_index);
+        log(cp1251Text(u" > --- Error (канал:") + m_name
+            + (enabled ? std::string(")") : cp1251Text(u") -> ОТКЛЮЧЕН !")));
+    }
+
+    void log(const std::string &line)
+    {
+        WriteLogLine(m_tools.options, m_tools.clock, m_tools.options.logFileName(), line);
+    }
+
+    // Runs however the run ends.
+    void cleanUp()
+    {
+        DropNetDrive(m_tools.netDrives.table, "Y");
+        DropNetDrive(m_tools.netDrives.table, "Z");
+        m_tools.display.setBusyCursor(false);
+        m_tools.status.setInfoProcess("Finish: " + quoted(m_name));
+    }
+
+    ChannelRunTools &m_tools;
+    const int m_index;
+    const std::string m_name;
+};
+
+} // namespace
+
+void RunChannel(ChannelRunTools &tools, bool forced, int index)
+{
+    DropNetDrive(tools.netDrives.table, "Y");
+    DropNetDrive(tools.netDrives.table, "Z");
+    if (!forced && !tools.channels.isChecked(index))
+        return;
+    Run(tools, index)();
+}
+
+void PauseWithEvents(ChannelRunTools &tools, int milliseconds)
+{
+    tools.events.processEvents();
+    const std::uint32_t start = tools.clock.tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = tools.clock.tickCount() - start;
+        if (elapsed >= std::uint32_t(milliseconds))
+            return;
+        tools.waiter.waitForEvents(std::min<int>(kPauseSlice, milliseconds - int(elapsed)));
+        tools.status.setTime(tools.clock.clockText());
+    }
+}
+
+} // namespace zolvarin

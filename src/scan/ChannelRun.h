@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/ChannelListStore.h"
+#include "netdrive/NetDrive.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Prompter.h"
+#include "platform/WindowPorts.h"
+#include "scan/ScanPorts.h"
+
+#include <functional>
+
+namespace zolvarin {
+
+// One side of the "Работа" page: a folder's file list and its two counts.
+struct FolderViews
+{
+    FileList &files;
+    TextField &count;
+    TextField &size;
+};
+
+// What a channel run works with. `events` and `waiter` are where the run
+// lets the window act; `stop` is the Stop command.
+struct ChannelRunTools
+{
+    ChannelListStore &channels;
+    const Options &options;
+    Prompter &prompter;
+    Clock &clock;
+    StatusLine &status;
+    ScanDisplay &display;
+    EventPump &events;
+    EventWaiter &waiter;
+    FileSystem &fileSystem;
+    NetDrives &netDrives;
+    FolderViews from;
+    FolderViews to;
+    std::function<void()> stop;
+};
+
+// Runs channel `index` of the list once: its shares bound to Y: and Z:, the
+// sweep of its mode, its log lines and, when a share cannot be reached, the
+// error policy. Without `forced` a channel whose check mark is cleared is
+// passed over. Both drives are dropped, the cursor restored and "Finish"
+// shown however the run ends; an error then passes on to the caller.
+void RunChannel(ChannelRunTools &tools, bool forced, int index);
+
+// Waits at least `milliseconds` on the tick counter while the window stays
+// live: its events are dispatched and the clock shown as they come, without
+// spinning.
+void PauseWithEvents(ChannelRunTools &tools, int milliseconds);
+
+} // namespace zolvarin

@@ -1,0 +1,206 @@
+#include "scan/ScanEngine.h"
+
+#include "log/ActivityLog.h"
+#include "model/TextRules.h"
+#include "platform/Encoding.h"
+
+#include <utility>
+
+namespace zolvarin {
+namespace {
+
+// Sets a flag for as long as it lives.
+class Raised
+{
+public:
+    explicit Raised(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~Raised() { m_flag = false; }
+    Raised(const Raised &) = delete;
+    Raised &operator=(const Raised &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+// Switches the timer on again however the tick ends.
+class TimerBackOn
+{
+public:
+    explicit TimerBackOn(TimerSwitch &timer) : m_timer(timer) {}
+    ~TimerBackOn() { m_timer.switchOn(); }
+    TimerBackOn(const TimerBackOn &) = delete;
+    TimerBackOn &operator=(const TimerBackOn &) = delete;
+
+private:
+    TimerSwitch &m_timer;
+};
+
+constexpr int kMinimumPeriod = 1;
+constexpr int kMaximumPeriod = 60;
+
+} // namespace
+
+ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
+    : m_window(window),
+      m_services(services),
+      m_pump(services.events, services.waiter, m_cutShortAsked),
+      m_runTools{window.channels, window.options, services.prompter, services.clock, window.status,
+                 window.display,  m_pump,         m_pump,            services.fileSystem,
+                 services.netDrives, window.from, window.to,         [this] { stop(); }}
+{
+}
+
+void ScanEngine::start()
+{
+    m_window.display.setTitle("Zolvarin");
+    m_window.display.showWorkPage();
+    m_counters = {};
+    PeriodBox &period = m_window.period;
+    if (!IsNumberText(period.text()))
+        period.setValue(kMinimumPeriod);
+    if (period.value() < kMinimumPeriod)
+        period.setValue(kMinimumPeriod);
+    if (period.value() > kMaximumPeriod)
+        period.setValue(kMaximumPeriod);
+    showFullPeriod();
+    m_cycleStartTick = m_services.clock.tickCount();
+    m_scanning = true;
+    m_window.display.showScanning(true);
+}
+
+void ScanEngine::stop()
+{
+    m_counters = {};
+    m_scanning = false;
+    m_window.display.showScanning(false);
+    m_window.display.setTitle("Zolvarin");
+    showFullPeriod();
+}
+
+void ScanEngine::showFullPeriod()
+{
+    const bool inSeconds = m_window.period.inSeconds();
+    m_gaugeMaximum = periodSeconds(inSeconds, m_window.period.value());
+    m_window.display.setGauge(m_gaugeMaximum, m_gaugeMaximum - m_counters.seconds);
+    m_window.display.setRemain(m_window.period.text() + remainSuffix(inSeconds));
+}
+
+void ScanEngine::tick()
+{
+    // A tick never overlaps another: the timer is off while a cycle runs.
+    if (m_cycleUnderWay)
+        return;
+    m_window.timer.switchOff();
+    m_window.status.setTime(m_services.clock.clockText());
+    m_window.status.setInfoProcess({});
+    try {
+        TimerBackOn timerBackOn(m_window.timer);
+        countDown();
+    } catch (const RunCutShort &) {
+        endCutShort();
+        return;
+    }
+    m_window.status.setInfoProcess({});
+}
+
+void ScanEngine::countDown()
+{
+    if (!m_scanning)
+        return;
+    m_counters = countersAt(m_services.clock.tickCount(), m_cycleStartTick);
+    if (m_counters.seconds <= 0)
+        return;
+    const PeriodState state =
+        periodState(m_window.period.inSeconds(), m_window.period.value(), m_gaugeMaximum, m_counters);
+    m_window.display.setGauge(m_gaugeMaximum, state.gaugeProgress);
+    m_window.display.setRemain(state.remain);
+    if (!state.elapsed) {
+        m_window.display.setTitle(cp1251Text(u"Каналы : ") + state.remain);
+        return;
+    }
+    // A period that elapses during the run of a single channel waits for it.
+    if (m_runUnderWay)
+        return;
+    runCycle();
+}
+
+void ScanEngine::runCycle()
+{
+    const Raised underWay(m_cycleUnderWay);
+    try {
+        dropDrives();
+        log(cp1251Text(u"С Т А Р Т"));
+        ChannelListStore &channels = m_window.channels;
+        for (int i = 0; i < channels.nameCount(); ++i) {
+            m_window.status.setTime(m_services.clock.clockText());
+            m_pump.processEvents();
+            if (m_scanning) {
+                channels.select(i);
+                bool runIt = true;
+                if (m_window.options.isOn(Option::QBefore) && channels.isChecked(i)) {
+                    const Prompter::Answer answer = m_services.prompter.confirm(
+                        cp1251Text(u"Канал: \"") + channels.name(i)
+                            + cp1251Text(u"\". Yes-Запустить,No-Пропустить, Cancel-Прервать все"),
+                        Prompter::Buttons::YesNoCancel);
+                    runIt = answer == Prompter::Answer::Yes;
+                    if (answer != Prompter::Answer::Yes && answer != Prompter::Answer::No)
+                        stop();
+                }
+                if (runIt)
+                    RunChannel(m_runTools, false, i);
+            }
+            m_pump.processEvents();
+        }
+        dropDrives();
+        log(cp1251Text(u"С Т О П"));
+        m_window.display.setGauge(m_gaugeMaximum, m_gaugeMaximum - m_counters.seconds);
+    } catch (...) {
+        restartPeriod();
+        throw;
+    }
+    restartPeriod();
+}
+
+void ScanEngine::restartPeriod()
+{
+    m_cycleStartTick = m_services.clock.tickCount();
+    m_counters = {};
+}
+
+void ScanEngine::runChannelNow(int index)
+{
+    const Raised underWay(m_runUnderWay);
+    try {
+        RunChannel(m_runTools, true, index);
+    } catch (const RunCutShort &) {
+        endCutShort();
+    }
+}
+
+void ScanEngine::cutShort(std::function<void()> onCutShort)
+{
+    if (!isBusy())
+        return;
+    m_cutShortAsked = true;
+    m_onCutShort = std::move(onCutShort);
+}
+
+void ScanEngine::endCutShort()
+{
+    m_cutShortAsked = false;
+    if (const std::function<void()> onCutShort = std::exchange(m_onCutShort, {}))
+        onCutShort();
+}
+
+void ScanEngine::log(const std::string &line)
+{
+    WriteLogLine(m_window.options, m_services.clock, m_window.options.logFileName(), line);
+}
+
+void ScanEngine::dropDrives()
+{
+    DropNetDrive(m_services.netDrives.table, "Y");
+    DropNetDrive(m_services.netDrives.table, "Z");
+}
+
+} // namespace zolvarin

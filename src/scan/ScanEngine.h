@@ -1,0 +1,92 @@
+#pragma once
+
+#include "scan/ChannelRun.h"
+#include "scan/CutShortPump.h"
+#include "scan/PeriodArithmetic.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace zolvarin {
+
+// The main window's parts that the scan works with.
+struct ScanWindow
+{
+    ChannelListStore &channels;
+    const Options &options;
+    StatusLine &status;
+    ScanDisplay &display;
+    PeriodBox &period;
+    TimerSwitch &timer;
+    FolderViews from;
+    FolderViews to;
+};
+
+// What the scan works with besides the window.
+struct ScanServices
+{
+    Prompter &prompter;
+    Clock &clock;
+    EventPump &events;
+    EventWaiter &waiter;
+    FileSystem &fileSystem;
+    NetDrives &netDrives;
+};
+
+// The scanning state with its period counters, the scan cycle driven by the
+// one-second timer, and the run of one channel on demand. Everything runs on
+// the window's thread; the window's events are dispatched only at the fixed
+// points of a cycle and a run.
+class ScanEngine
+{
+public:
+    ScanEngine(ScanWindow window, ScanServices services);
+
+    bool isScanning() const { return m_scanning; }
+    // A cycle or a channel run is under way: the channel list must not change
+    // under it, and no second run may start.
+    bool isBusy() const { return m_cycleUnderWay || m_runUnderWay; }
+
+    // Start and Stop. Stop takes effect between channels: a run under way
+    // goes on to its end.
+    void start();
+    void stop();
+
+    // One tick of Timer1: the clock, the period count and, when the period
+    // has elapsed, the cycle over every channel. An error that ends a cycle
+    // restarts the period, so a failing channel is not retried every second.
+    void tick();
+
+    // Runs the channel once whether or not its check mark is set.
+    void runChannelNow(int index);
+
+    // Ends the cycle or run under way at its next dispatch point; `onCutShort`
+    // is called once it has let go of everything. Nothing happens when no
+    // work is under way.
+    void cutShort(std::function<void()> onCutShort);
+
+private:
+    void countDown();
+    void runCycle();
+    void showFullPeriod();
+    void restartPeriod();
+    void log(const std::string &line);
+    void dropDrives();
+    void endCutShort();
+
+    ScanWindow m_window;
+    ScanServices m_services;
+    bool m_cutShortAsked = false;
+    std::function<void()> m_onCutShort;
+    CutShortPump m_pump;
+    ChannelRunTools m_runTools;
+
+    bool m_scanning = false;
+    bool m_cycleUnderWay = false;
+    bool m_runUnderWay = false;
+    std::uint32_t m_cycleStartTick = 0; // CycleStartTick
+    PeriodCounters m_counters;          // CycleSeconds, CycleMinutes
+    int m_gaugeMaximum = 0;             // the period in seconds
+};
+
+} // namespace zolvarin

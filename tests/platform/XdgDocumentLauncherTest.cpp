@@ -1,0 +1,45 @@
+#include "platform/XdgDocumentLauncher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zolvarin::test {
+namespace {
+
+// The launcher with a stand-in for xdg-open; the code of a failure, once the
+// launched program has ended.
+std::optional<int> failureOf(const QString &program, std::string *commandLine = nullptr)
+{
+    XdgDocumentLauncher launcher(program);
+    std::optional<int> failure;
+    launcher.open("/tmp/log.txt", [&](int code, const std::string &line) {
+        failure = code;
+        if (commandLine)
+            *commandLine = line;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    // The launcher lets go of the process once it has ended.
+    while (waited.elapsed() < 5000 && !launcher.findChildren<QProcess *>().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return failure;
+}
+
+TEST(XdgDocumentLauncherTest, ReportsTheExitCodeOfAFailedLaunchOnly)
+{
+    EXPECT_EQ(failureOf(QStringLiteral("true")), std::nullopt);
+
+    std::string commandLine;
+    EXPECT_EQ(failureOf(QStringLiteral("false"), &commandLine), 1);
+    EXPECT_EQ(commandLine, "false \"/tmp/log.txt\"");
+
+    EXPECT_EQ(failureOf(QStringLiteral("/no/such/launcher")), 2);
+}
+
+} // namespace
+} // namespace zolvarin::test

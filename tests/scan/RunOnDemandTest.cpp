@@ -1,0 +1,119 @@
+#include "ScanFixture.h"
+
+#include "platform/Encoding.h"
+
+#include <filesystem>
+
+namespace zolvarin::test {
+namespace {
+
+class RunOnDemandTest : public ScanFixture
+{
+};
+
+TEST_F(RunOnDemandTest, RunsADisabledChannelAndLeavesItDisabled)
+{
+    folder.write("in/f.txt", "f");
+    folder.makeFolder("out");
+    addChannel("off", false, localChannel("0", "in", "out"));
+    engine.runChannelNow(0);
+    EXPECT_TRUE(folder.exists("out/f.txt"));
+    EXPECT_FALSE(channels.isChecked(0));
+    EXPECT_EQ(display.title, "\"off\"");
+    EXPECT_EQ(status.infoHistory.back(), "Finish: \"off\"");
+    EXPECT_FALSE(engine.isBusy());
+}
+
+TEST_F(RunOnDemandTest, IsBusyForTheLengthOfTheRun)
+{
+    addChannel("a", true, localChannel("2", "in", "out"));
+    bool busyDuringRun = false;
+    pump.atDispatch = [&] { busyDuringRun = busyDuringRun || engine.isBusy(); };
+    engine.runChannelNow(0);
+    EXPECT_TRUE(busyDuringRun);
+    EXPECT_FALSE(engine.isBusy());
+}
+
+TEST_F(RunOnDemandTest, APeriodThatElapsesDuringTheRunWaitsForItsEnd)
+{
+    folder.write("in/f.txt", "f");
+    addChannel("a", true, localChannel("0", "in", "out"));
+    period.seconds = true;
+    period.setValue(1);
+    bool tickedDuringRun = false;
+    pump.atDispatch = [&] {
+        if (tickedDuringRun)
+            return;
+        tickedDuringRun = true;
+        engine.start();
+        clock.advance(5000);
+        engine.tick();
+    };
+    engine.runChannelNow(0);
+    EXPECT_TRUE(tickedDuringRun);
+    EXPECT_FALSE(folder.exists("log.txt") && folder.read("log.txt").find(cp1251Text(u"С Т А Р Т")) != std::string::npos)
+        << "no cycle inside the run";
+
+    pump.atDispatch = nullptr;
+    engine.tick();
+    EXPECT_NE(folder.read("log.txt").find(cp1251Text(u"С Т А Р Т")), std::string::npos);
+}
+
+TEST_F(RunOnDemandTest, ACutShortAbandonsTheCopyKeepsWhatWasMovedAndCleansUp)
+{
+    folder.write("in/a.txt", "small");
+    folder.write("in/b.bin", std::string(1 << 20, 'x'));
+    folder.makeFolder("out");
+    addChannel("move", true, localChannel("1", "in", "out"));
+    int cutShortCalls = 0;
+    pump.atDispatch = [&] {
+        if (status.infoHistory.back().find("b.bin") != std::string::npos)
+            engine.cutShort([&] { ++cutShortCalls; });
+    };
+    engine.runChannelNow(0);
+
+    EXPECT_EQ(cutShortCalls, 1);
+    EXPECT_FALSE(engine.isBusy());
+    EXPECT_EQ(folder.read("out/a.txt"), "small");
+    EXPECT_FALSE(folder.exists("in/a.txt")) << "a file already moved has its source deleted";
+    EXPECT_EQ(folder.read("in/b.bin").size(), std::size_t(1) << 20);
+    EXPECT_FALSE(folder.exists("out/b.bin"));
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path("out")))
+        EXPECT_EQ(entry.path().filename(), "a.txt") << "no temporary file is left";
+    EXPECT_FALSE(display.busy);
+    EXPECT_EQ(status.infoHistory.back(), "Finish: \"move\"");
+
+    // The next run is not cut short.
+    pump.atDispatch = nullptr;
+    engine.runChannelNow(0);
+    EXPECT_TRUE(folder.exists("out/b.bin"));
+}
+
+TEST_F(RunOnDemandTest, ACutShortEndsTheCycleWithoutItsEnd)
+{
+    addChannel("a", true, localChannel("2", "in", "out"));
+    addChannel("b", true, localChannel("2", "in", "out"));
+    int cutShortCalls = 0;
+    pump.atDispatch = [&] {
+        if (display.runCaption == "\"a\"")
+            engine.cutShort([&] { ++cutShortCalls; });
+    };
+    startAndElapseOneSecond();
+    EXPECT_EQ(cutShortCalls, 1);
+    EXPECT_TRUE(timer.on);
+    EXPECT_EQ(folder.read("log.txt").find(cp1251Text(u"Канал : b")), std::string::npos);
+    EXPECT_FALSE(engine.isBusy());
+}
+
+TEST_F(RunOnDemandTest, NothingToCutShortWhenIdle)
+{
+    int cutShortCalls = 0;
+    engine.cutShort([&] { ++cutShortCalls; });
+    addChannel("a", true, localChannel("2", "in", "out"));
+    engine.runChannelNow(0);
+    EXPECT_EQ(cutShortCalls, 0);
+    EXPECT_EQ(status.infoHistory.back(), "Finish: \"a\"");
+}
+
+} // namespace
+} // namespace zolvarin::test

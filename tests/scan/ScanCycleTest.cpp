@@ -1,0 +1,215 @@
+#include "ScanFixture.h"
+
+#include "platform/Encoding.h"
+#include "platform/Error.h"
+
+namespace zolvarin::test {
+namespace {
+
+using Answer = Prompter::Answer;
+using Kind = ScriptedPrompter::Shown::Kind;
+
+std::string t(std::u16string_view text)
+{
+    return cp1251Text(text);
+}
+
+class ScanCycleTest : public ScanFixture
+{
+};
+
+TEST_F(ScanCycleTest, ACycleRunsEveryEnabledChannelInOrderAndLogsIt)
+{
+    folder.write("in/a.txt", "hello");
+    folder.write("in/empty.txt", "");
+    folder.makeFolder("out");
+    folder.write("m-in/b.txt", std::string(1234, 'b'));
+    folder.makeFolder("m-out");
+    addChannel(t(u"Копия"), true, localChannel("0", "in", "out"));
+    addChannel(t(u"Выкл"), false, localChannel("0", "m-in", "out"));
+    addChannel(t(u"Обзор"), true, localChannel("2", "in", "out"));
+    addChannel(t(u"Перенос "), true, localChannel("1", "m-in", "m-out"));
+
+    startAndElapseOneSecond();
+
+    EXPECT_EQ(folder.read("out/a.txt"), "hello");
+    EXPECT_FALSE(folder.exists("out/empty.txt"));
+    EXPECT_FALSE(folder.exists("m-in/b.txt"));
+    EXPECT_EQ(folder.read("m-out/b.txt").size(), 1234u);
+    const std::vector<std::string> expected = {
+        t(u"Протокол создан : ") + clock.text,
+        "*****************",
+        "",
+        t(u"С Т А Р Т"),
+        t(u" > Канал : Копия  (Copy)"),
+        "    => \"From\":  Files=1  Bytes=0.005",
+        "    => \"To\":    Files=1  Bytes=0.005",
+        t(u" > Канал : Обзор  (View)"),
+        "    => \"From\":  Files=1  Bytes=0.005",
+        "    => \"To\":    Files=1  Bytes=0.005",
+        t(u" > Канал : Перенос   (Move)"),
+        "    => \"From\":  Files=1  KBytes=1.234",
+        "    => \"To\":    Files=1  KBytes=1.234",
+        t(u"С Т О П"),
+    };
+    EXPECT_EQ(logLines(), expected);
+    EXPECT_EQ(channels.selections, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(display.title, t(u"\"Перенос\""));
+    EXPECT_EQ(display.runCaption, t(u"\"Перенос\""));
+    EXPECT_FALSE(display.busy);
+    EXPECT_TRUE(timer.on);
+
+    // The next period counts from the end of the cycle.
+    clock.advance(999);
+    engine.tick();
+    EXPECT_EQ(logLines().size(), expected.size());
+}
+
+TEST_F(ScanCycleTest, ARunShowsItsStagesAndPausesASecondWithoutSpinning)
+{
+    folder.makeFolder("in");
+    folder.makeFolder("out");
+    addChannel("   ", true, localChannel("0", "in", "out"));
+    startAndElapseOneSecond();
+
+    const std::vector<std::string> info = {"", "Start: \"   \"", t(u"Копирование"), "Finish: \"   \"", ""};
+    EXPECT_EQ(status.infoHistory, info);
+    EXPECT_EQ(display.runCaption, "\"\"");
+    EXPECT_EQ(display.title, "\".....\"");
+    EXPECT_EQ(pump.waits, 10) << "the pause sleeps in slices of 100 ms";
+    // A sweep over an empty folder logs its lines with nothing after the labels.
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], "    => \"From\":  Files=  Bytes=");
+    EXPECT_EQ(lines[6], "    => \"To\":    Files=  Bytes=");
+}
+
+TEST_F(ScanCycleTest, IncompleteDefinitionsArePassedOverSilently)
+{
+    folder.makeFolder("in");
+    addChannel("no ToPsw", true, "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr=/tmp;");
+    addChannel("empty To", true, localChannel("0", "in", "") + "ToAddr= ;");
+    addChannel("no definition", true, "");
+    channels.definitions.pop_back();
+    startAndElapseOneSecond();
+
+    EXPECT_EQ(logLines(), (std::vector<std::string>{t(u"Протокол создан : ") + clock.text, "*****************", "",
+                                                     t(u"С Т А Р Т"), t(u"С Т О П")}));
+    EXPECT_EQ(status.infoHistory.size(), 2u + 3 * 2);
+}
+
+TEST_F(ScanCycleTest, AskingBeforeEachChannel)
+{
+    for (const char *name : {"yes", "no", "off", "cancel", "after"}) {
+        folder.makeFolder(std::string(name) + "/in");
+        folder.write(std::string(name) + "/in/f.txt", "f");
+        addChannel(name, std::string(name) != "off", localChannel("0", std::string(name) + "/in", std::string(name)));
+    }
+    options.values[Option::QBefore] = true;
+    prompter.confirmAnswers = {Answer::Yes, Answer::No, Answer::Cancel};
+    startAndElapseOneSecond();
+
+    ASSERT_EQ(prompter.shown.size(), 3u) << "the disabled channel is not asked about";
+    EXPECT_EQ(prompter.shown[0].text, t(u"Канал: \"yes\". Yes-Запустить,No-Пропустить, Cancel-Прервать все"));
+    EXPECT_TRUE(folder.exists("yes/f.txt"));
+    EXPECT_FALSE(folder.exists("no/f.txt"));
+    EXPECT_FALSE(folder.exists("cancel/f.txt"));
+    EXPECT_FALSE(folder.exists("after/f.txt")) << "Cancel stops the scan";
+    EXPECT_FALSE(engine.isScanning());
+    EXPECT_EQ(logLines().back(), t(u"С Т О П"));
+    EXPECT_EQ(channels.selections, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ScanCycleTest, StopDuringARunLetsItFinishAndPassesOverTheRest)
+{
+    folder.write("a/in/f.txt", "f");
+    folder.makeFolder("a/out");
+    folder.write("b/in/f.txt", "f");
+    folder.makeFolder("b/out");
+    addChannel("a", true, localChannel("0", "a/in", "a/out"));
+    addChannel("b", true, localChannel("0", "b/in", "b/out"));
+    pump.atDispatch = [this] {
+        if (display.runCaption == "\"a\"")
+            engine.stop();
+    };
+    startAndElapseOneSecond();
+
+    EXPECT_TRUE(folder.exists("a/out/f.txt"));
+    EXPECT_FALSE(folder.exists("b/out/f.txt"));
+    const std::vector<std::string> lines = logLines();
+    EXPECT_EQ(lines.back(), t(u"С Т О П"));
+    EXPECT_EQ(display.gaugeProgress, display.gaugeMaximum) << "Stop leaves a full gauge";
+}
+
+TEST_F(ScanCycleTest, StartAfterStopInACycleRunsTheRemainingChannels)
+{
+    for (const char *name : {"a", "b", "c"}) {
+        folder.write(std::string(name) + "/in/f.txt", "f");
+        addChannel(name, true, localChannel("0", std::string(name) + "/in", name));
+    }
+    bool stopped = false;
+    bool restarted = false;
+    pump.atDispatch = [&] {
+        if (!stopped && display.runCaption == "\"a\"") {
+            stopped = true;
+            engine.stop();
+        } else if (stopped && !restarted && status.infoHistory.back() == "Finish: \"a\"") {
+            restarted = true;
+            engine.start();
+        }
+    };
+    startAndElapseOneSecond();
+    EXPECT_TRUE(folder.exists("a/f.txt"));
+    EXPECT_TRUE(folder.exists("c/f.txt"));
+    EXPECT_TRUE(engine.isScanning());
+}
+
+TEST_F(ScanCycleTest, AnErrorEndsTheCycleOnceAndRestartsThePeriod)
+{
+    folder.write("in/f.txt", "f");
+    addChannel("missing", true, localChannel("0", "in", "missing"));
+
+    period.seconds = true;
+    period.setValue(1);
+    engine.start();
+    clock.advance(1000);
+    EXPECT_THROW(engine.tick(), IoError);
+    EXPECT_TRUE(timer.on);
+    EXPECT_FALSE(display.busy);
+    EXPECT_EQ(status.infoHistory.back(), "Finish: \"missing\"") << "the status keeps the run's last text";
+    EXPECT_NE(logLines().back(), t(u"С Т О П"));
+
+    // Ticks during the error box start no new cycle until a full period has passed.
+    clock.advance(999);
+    EXPECT_NO_THROW(engine.tick());
+    clock.advance(1);
+    EXPECT_THROW(engine.tick(), IoError);
+}
+
+TEST_F(ScanCycleTest, AMissingLogFolderEndsTheCycleWithTheError)
+{
+    options.logName = folder.path("no-such-folder/log.txt");
+    addChannel("a", true, localChannel("0", "in", "out"));
+    period.seconds = true;
+    engine.start();
+    clock.advance(5000);
+    try {
+        engine.tick();
+        ADD_FAILURE() << "no error";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.code(), ENOENT);
+    }
+    EXPECT_TRUE(timer.on);
+}
+
+TEST_F(ScanCycleTest, AnEmptyListStillLogsTheCycle)
+{
+    startAndElapseOneSecond();
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], t(u"С Т А Р Т"));
+    EXPECT_EQ(lines[4], t(u"С Т О П"));
+}
+
+} // namespace
+} // namespace zolvarin::test
