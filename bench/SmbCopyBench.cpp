@@ -35,6 +35,7 @@ public:
     void setTime(const std::string &) override {}
     void processEvents() override { QCoreApplication::processEvents(); }
     bool isOn(Option) const override { return false; }
+    std::string logFileName() const override { return {}; }
     void clear() override {}
     void addName(const std::string &) override { ++listed; }
     void setText(const std::string &) override {}

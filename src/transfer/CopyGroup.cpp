@@ -2,7 +2,6 @@
 
 #include "model/TextRules.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace zolvarin {
@@ -28,6 +27,7 @@ void CopyGroup::add(const FileEntry &entry, std::string sourcePath,
     if (m_waiting.empty())
         m_firstTick = tick;
     m_bytes += entry.length;
+    m_caselessNames.insert(caseless(entry.name));
     m_waiting.push_back({entry, std::move(sourcePath), std::move(copy)});
 }
 
@@ -40,14 +40,13 @@ bool CopyGroup::isDue(std::uint32_t tick) const
 
 bool CopyGroup::holdsNameLike(const std::string &name) const
 {
-    const std::string wanted = caseless(name);
-    return std::any_of(m_waiting.begin(), m_waiting.end(),
-                       [&](const Waiting &file) { return caseless(file.entry.name) == wanted; });
+    return m_caselessNames.contains(caseless(name));
 }
 
 std::vector<CopyGroup::Finished> CopyGroup::complete()
 {
     std::vector<Waiting> waiting = std::exchange(m_waiting, {});
+    m_caselessNames.clear();
     m_bytes = 0;
     std::vector<Finished> finished;
     finished.reserve(waiting.size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zolvarin {
@@ -67,6 +68,7 @@ private:
     bool m_deleteSources;
     Limits m_limits;
     std::vector<Waiting> m_waiting;
+    std::unordered_set<std::string> m_caselessNames;
     std::int64_t m_bytes = 0;
     std::uint32_t m_firstTick = 0;
 };

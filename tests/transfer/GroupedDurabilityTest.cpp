@@ -229,6 +229,18 @@ TEST_F(GroupedDurability, ASlowSweepFinishesItsGroupsAsItGoes)
               position("create /out/" + temporaryNameFor("c.bin")));
 }
 
+TEST_F(GroupedDurability, ANameThatASharePairsWithAWaitingOneFinishesTheGroupFirst)
+{
+    // On a share "a.bin" and "A.BIN" are one target: the first must be in
+    // place before the second is looked for.
+    files.addFile("/in/A.BIN", "capital");
+
+    sweep(false, false);
+
+    EXPECT_LT(position("rename /out/" + temporaryNameFor("A.BIN") + " /out/A.BIN"),
+              position("create /out/" + temporaryNameFor("a.bin")));
+}
+
 TEST_F(GroupedDurability, AHiddenTargetIsRefusedWhereHiddenIsARealAttribute)
 {
     files.addFile("/out/b.bin", "hidden target", AttrArchive | AttrHidden);
