@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsmbclient-dev samba smbclient
+  locales  # what localedef builds the Windows-1251 test locale from
   rsync xvfb adwaita-icon-theme fonts-dejavu-core
 )
 

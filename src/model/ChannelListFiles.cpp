@@ -67,10 +67,29 @@ void pairUp(ChannelListStore &store)
         store.addName(kUnknownName, false);
 }
 
-void replaceOrRaise(const std::string &path, const std::string &bytes, mode_t mode)
+std::string namesText(const ChannelListStore &store)
 {
-    if (replaceFile(path, bytes, mode) != 0)
-        throw Error("Cannot create file " + path);
+    std::string bytes;
+    for (int i = 0; i < store.nameCount(); ++i) {
+        std::string name = store.name(i);
+        CutSpaces(name);
+        bytes += store.isChecked(i) ? kEnabledMark : kDisabledMark;
+        bytes += name + "\r\n";
+    }
+    return bytes;
+}
+
+std::string definitionsText(const ChannelListStore &store)
+{
+    std::string bytes;
+    for (int i = 0; i < store.definitionCount(); ++i)
+        bytes += store.definition(i) + "\r\n";
+    return bytes;
+}
+
+[[noreturn]] void raiseCannotCreate(const std::string &path)
+{
+    throw Error("Cannot create file " + path);
 }
 
 } // namespace
@@ -87,24 +106,28 @@ void LoadChannelList(ChannelListStore &store, const std::string &appDir)
 void SaveChannelList(const ChannelListStore &store, const std::string &appDir)
 {
     const std::string names = namesFile(appDir);
-    if (store.nameCount() == 0) {
-        removeFile(names);
-    } else {
-        std::string bytes;
-        for (int i = 0; i < store.nameCount(); ++i) {
-            std::string name = store.name(i);
-            CutSpaces(name);
-            bytes += store.isChecked(i) ? kEnabledMark : kDisabledMark;
-            bytes += name + "\r\n";
-        }
-        replaceOrRaise(names, bytes, 0644);
+    const std::string definitions = definitionsFile(appDir);
+    const bool anyNames = store.nameCount() > 0;
+
+    // Both new files are written whole before either takes its place, so a
+    // failed save never pairs the names of one save with the definitions of
+    // another.
+    if (anyNames && stageFile(names, namesText(store), 0644) != 0)
+        raiseCannotCreate(names);
+    // The definitions hold the share passwords.
+    if (stageFile(definitions, definitionsText(store), 0600) != 0) {
+        discardStagedFile(names);
+        raiseCannotCreate(definitions);
     }
 
-    std::string bytes;
-    for (int i = 0; i < store.definitionCount(); ++i)
-        bytes += store.definition(i) + "\r\n";
-    // The definitions hold the share passwords.
-    replaceOrRaise(definitionsFile(appDir), bytes, 0600);
+    if (!anyNames)
+        removeFile(names);
+    else if (commitStagedFile(names) != 0) {
+        discardStagedFile(definitions);
+        raiseCannotCreate(names);
+    }
+    if (commitStagedFile(definitions) != 0)
+        raiseCannotCreate(definitions);
 }
 
 } // namespace zolvarin

@@ -14,7 +14,8 @@ namespace zolvarin {
 // "ListChan.0" exists but cannot be read.
 void LoadChannelList(ChannelListStore &store, const std::string &appDir);
 
-// Writes both files from the store; each is replaced whole or not at all.
+// Writes both files from the store. Both are written whole before either
+// replaces its old file, so a failed save leaves both old files in place.
 // Raises "Cannot create file %s" when either cannot be written.
 void SaveChannelList(const ChannelListStore &store, const std::string &appDir);
 

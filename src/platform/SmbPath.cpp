@@ -1,9 +1,9 @@
 #include "platform/SmbPath.h"
 
 #include "platform/Encoding.h"
+#include "platform/LetterCase1251.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace zolvarin {
 
@@ -50,11 +50,25 @@ std::optional<std::vector<std::string>> resolveDots(const std::vector<std::strin
     return resolved;
 }
 
+// A NUL would end the text where the library decodes it, and no name on a
+// share holds a control character.
+bool isControl(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// ASCII ranges, not std::isalnum: under a Windows-1251 locale that takes
+// Cyrillic bytes for letters.
+bool isAsciiLetterOrDigit(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+}
+
 bool isHostName(const std::string &server)
 {
     return !server.empty() && std::all_of(server.begin(), server.end(), [](char ch) {
-        const auto byte = static_cast<unsigned char>(ch);
-        return std::isalnum(byte) || ch == '-' || ch == '.' || ch == '_';
+        return isAsciiLetterOrDigit(ch) || ch == '-' || ch == '.' || ch == '_';
     });
 }
 
@@ -63,7 +77,7 @@ void appendEncoded(std::string &url, const std::string &component1251)
     static const char hex[] = "0123456789ABCDEF";
     for (const char ch : cp1251ToUtf8(component1251)) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+        if (isAsciiLetterOrDigit(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
             url += ch;
         } else {
             url += '%';
@@ -77,7 +91,8 @@ void appendEncoded(std::string &url, const std::string &component1251)
 
 std::optional<SmbLocation> SmbLocation::parse(const std::string &remotePath)
 {
-    if (remotePath.size() < 2 || remotePath[0] != '\\' || remotePath[1] != '\\')
+    if (remotePath.size() < 2 || remotePath[0] != '\\' || remotePath[1] != '\\'
+        || std::any_of(remotePath.begin(), remotePath.end(), isControl))
         return std::nullopt;
     std::vector<std::string> parts = components(remotePath.substr(2));
     if (parts.size() < 2 || !isHostName(parts[0]))
@@ -127,8 +142,7 @@ std::string SmbLocation::identity(const std::string &relativePath) const
         key += "\\" + part;
     for (const std::string &part : components(relativePath))
         key += "\\" + part;
-    // Every character came from Windows-1251, so the upper-cased text converts back.
-    return toCp1251(fromCp1251(key).toUpper()).value_or(key);
+    return upperLetters1251(key);
 }
 
 } // namespace zolvarin

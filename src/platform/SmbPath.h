@@ -14,9 +14,10 @@ struct SmbLocation
     std::vector<std::string> folder; // components below the share
 
     // Accepts "\\server\share" with optional folders below; the server must be
-    // a plain host name or address, so that nothing in it can read as URL
-    // credentials, a port or options. "." and ".." below the share are
-    // resolved, so one folder has one spelling.
+    // a plain host name or address (ASCII letters, digits, "-", "." and "_"),
+    // so that nothing in it can read as URL credentials, a port or options.
+    // A control character (0x00 to 0x1F, 0x7F) anywhere refuses the path.
+    // "." and ".." below the share are resolved, so one folder has one spelling.
     static std::optional<SmbLocation> parse(const std::string &remotePath);
 
     // False when a component of the path is "." or "..": the bound folder is
@@ -30,7 +31,8 @@ struct SmbLocation
     std::string serverUrl() const;
 
     // Equal for two paths that name the same folder on the same share, as a
-    // share compares names: without regard to case.
+    // share compares names: without regard to the case of any letter of
+    // Windows-1251 (upperLetters1251).
     std::string identity(const std::string &relativePath) const;
 };
 

@@ -43,6 +43,11 @@ int syncFolder(const std::string &folder)
     return (errno == EINVAL || errno == ENOTSUP) ? 0 : errno;
 }
 
+std::string stagingPath(const std::string &path)
+{
+    return cp1251ToUtf8(path) + ".new";
+}
+
 } // namespace
 
 bool pathExists(const std::string &path)
@@ -99,10 +104,9 @@ bool appendText(const std::string &path, std::string_view bytes)
     return true;
 }
 
-int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
+int stageFile(const std::string &path, std::string_view bytes, mode_t mode)
 {
-    const std::string target = cp1251ToUtf8(path);
-    const std::string staging = target + ".new";
+    const std::string staging = stagingPath(path);
     // A staging name left behind may be a link to another file, which must
     // never receive these bytes: start from a name of our own.
     ::unlink(staging.c_str());
@@ -116,14 +120,32 @@ int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
         error = errno;
     if (!fd.close() && error == 0)
         error = errno;
-    if (error == 0 && ::rename(staging.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(staging.c_str());
+    return error;
+}
+
+int commitStagedFile(const std::string &path)
+{
+    const std::string target = cp1251ToUtf8(path);
+    if (::rename(stagingPath(path).c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        discardStagedFile(path);
         return error;
     }
     // The rename itself must survive a power loss too.
     return syncFolder(folderOf(target));
+}
+
+void discardStagedFile(const std::string &path)
+{
+    ::unlink(stagingPath(path).c_str());
+}
+
+int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
+{
+    const int error = stageFile(path, bytes, mode);
+    return error != 0 ? error : commitStagedFile(path);
 }
 
 std::vector<std::string> splitCrLines(std::string_view text)

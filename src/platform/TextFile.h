@@ -36,6 +36,14 @@ bool appendText(const std::string &path, std::string_view bytes);
 // untouched.
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode);
 
+// The two halves of replaceFile, for files that must all be written before
+// any of them takes its place. stageFile writes the durable new file beside
+// `path` and leaves nothing behind when it fails; commitStagedFile renames it
+// over `path` (removing it when that fails). Each gives 0 or the errno code.
+int stageFile(const std::string &path, std::string_view bytes, mode_t mode);
+int commitStagedFile(const std::string &path);
+void discardStagedFile(const std::string &path);
+
 // Lines that end at CR (an LF right after it is skipped); a Ctrl-Z byte ends
 // the text. An LF elsewhere is part of the line.
 std::vector<std::string> splitCrLines(std::string_view text);

@@ -1,22 +1,12 @@
 #include "transfer/WildcardMask.h"
 
-#include "model/TextRules.h"
+#include "platform/LetterCase1251.h"
 
 namespace zolvarin {
-namespace {
 
-char upper(char ch)
+WildcardMask::WildcardMask(const std::string &mask)
+    : m_pattern(upperLetters1251(mask)), m_extensionOptional(m_pattern.ends_with(".*"))
 {
-    UpCaseChar1251(ch);
-    return ch;
-}
-
-} // namespace
-
-WildcardMask::WildcardMask(std::string mask)
-    : m_pattern(std::move(mask)), m_extensionOptional(m_pattern.ends_with(".*"))
-{
-    UpCaseStr1251(m_pattern);
 }
 
 bool WildcardMask::matches(std::string_view name) const
@@ -39,7 +29,7 @@ bool WildcardMask::matchesPattern(std::string_view pattern, std::string_view nam
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == upper(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == upperLetter1251(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {

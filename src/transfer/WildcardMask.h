@@ -6,13 +6,14 @@
 namespace zolvarin {
 
 // One file mask with the Windows wildcard rules: "*" any run of characters,
-// "?" exactly one, letters compared without regard to case (Latin and
-// Cyrillic). A mask ending in ".*" also matches the name without that
-// extension, so "*.*" matches every name and "report.*" matches "report".
+// "?" exactly one, every letter of Windows-1251 compared without regard to
+// case, as a share compares names (і matches І as а matches А). A mask ending
+// in ".*" also matches the name without that extension, so "*.*" matches
+// every name and "report.*" matches "report".
 class WildcardMask
 {
 public:
-    explicit WildcardMask(std::string mask);
+    explicit WildcardMask(const std::string &mask);
 
     bool matches(std::string_view name) const;
 

@@ -1,7 +1,9 @@
 #include "ui/DlgCheckNetConnect.h"
 
 #include "platform/Encoding.h"
+#include "ui/AquaOnBlue.h"
 #include "ui/BusyAnimation.h"
+#include "ui/DialogFrame.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -35,22 +37,22 @@ TDlgCheckNetConnect::TDlgCheckNetConnect(QWidget *parent)
     setObjectName(QStringLiteral("DlgCheckNetConnect"));
     setWindowTitle(QStringLiteral("Info"));
     setModal(false);
-    setFixedSize(313, 164);
 
     Label2->setAlignment(Qt::AlignCenter);
     auto *group = new QVBoxLayout(GroupBox1);
+    group->setContentsMargins(4, 0, 4, 2);
     group->addWidget(Label2);
 
-    Label1->setAutoFillBackground(true);
-    QPalette aquaOnBlue = Label1->palette();
-    aquaOnBlue.setColor(QPalette::Window, Qt::blue);
-    aquaOnBlue.setColor(QPalette::WindowText, Qt::cyan);
-    Label1->setPalette(aquaOnBlue);
+    paintAquaOnBlue(Label1);
 
     Animate1->setFixedSize(48, 45);
     connect(BitBtn1, &QPushButton::clicked, this, &TDlgCheckNetConnect::BitBtn1Click);
 
+    // Tight enough that the designed size shows every control at its full
+    // height; a larger desktop font makes the box grow instead of clipping.
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(3);
     column->addWidget(GroupBox1);
     column->addWidget(Label1);
     column->addWidget(Animate1, 0, Qt::AlignHCenter);
@@ -61,6 +63,7 @@ TDlgCheckNetConnect::TDlgCheckNetConnect(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Animate1->setObjectName(QStringLiteral("Animate1"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    fixDesignedSize(this, QSize(313, 164));
 }
 
 void TDlgCheckNetConnect::showCheck(const std::string &channelText, const std::string &checkText)

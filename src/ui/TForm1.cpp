@@ -2,7 +2,10 @@
 
 #include "ui/ArchivePage.h"
 #include "ui/ContextMenus.h"
+#include "ui/DialogFrame.h"
 #include "ui/DlgCheckNetConnect.h"
+#include "ui/DlgSelDir.h"
+#include "ui/DlgSetupChannel.h"
 #include "ui/FolderGroup.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
@@ -14,9 +17,9 @@
 #include "ui/WorkPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,9 +46,10 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_scan(scanWindow(), scanServices())
 {
     setWindowTitle(QStringLiteral("Zolvarin"));
-    QFont smallFont = font();
+    // The window's font is every dialog's and every box's too.
+    QFont smallFont = QApplication::font();
     smallFont.setPointSize(8);
-    setFont(smallFont);
+    QApplication::setFont(smallFont);
     buildLayout();
     connectCommands();
     placeCentred();
@@ -57,7 +61,10 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
 
     FormCreate();
     // The dialogs come after the main window, created once and reused.
+    m_dlgSetupChannel = new TDlgSetupChannel(m_collaborators.prompter, this);
     m_dlgCheckNetConnect = new TDlgCheckNetConnect(this);
+    m_dlgSelDir = new TDlgSelDir(this);
+    m_dlgSetupChannel->setFolderPicker(*m_dlgSelDir);
 }
 
 TransferContext TForm1::transferContext()
@@ -175,7 +182,7 @@ void TForm1::placeCentred()
     // Where the desktop's font is wider than the design's, the window grows
     // to show every caption whole.
     resize(QSize(544, 470).expandedTo(minimumSizeHint()));
-    move(screen()->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 } // namespace zolvarin

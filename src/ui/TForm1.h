@@ -25,6 +25,8 @@ class GeneralPage;
 class GuardedNotebook;
 class StatusPanel;
 class TDlgCheckNetConnect;
+class TDlgSelDir;
+class TDlgSetupChannel;
 class ToolPanel;
 class WorkPage;
 
@@ -108,7 +110,9 @@ private:
     WindowPeriodBox m_periodBox;
     FileAccess m_fileAccess;
     ScanEngine m_scan;
+    TDlgSetupChannel *m_dlgSetupChannel = nullptr;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
+    TDlgSelDir *m_dlgSelDir = nullptr;
 };
 
 } // namespace zolvarin

@@ -8,8 +8,7 @@
 
 namespace zolvarin {
 
-// Each command refuses during a scan. What the channel list commands (N5,
-// N1, N2, N6) do beyond that arrives with the channel setup dialog.
+// Each command refuses during a scan.
 
 void TForm1::N3Click()
 {
@@ -39,26 +38,6 @@ void TForm1::N14Click()
     const int index = selectedChannel();
     if (index >= 0)
         m_scan.runChannelNow(index);
-}
-
-void TForm1::N5Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N1Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N2Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
-}
-
-void TForm1::N6Click()
-{
-    refusedWhileScanning(Refusal::StopFirst);
 }
 
 } // namespace zolvarin

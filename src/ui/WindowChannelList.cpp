@@ -64,4 +64,24 @@ void WindowChannelList::select(int index)
     m_listChan.setCurrentRow(index);
 }
 
+void WindowChannelList::setName(int index, const std::string &name)
+{
+    m_listChan.item(index)->setText(fromCp1251(name));
+}
+
+void WindowChannelList::setDefinition(int index, const std::string &definition)
+{
+    m_listChan0.at(std::size_t(index)) = definition;
+}
+
+void WindowChannelList::removeName(int index)
+{
+    delete m_listChan.takeItem(index);
+}
+
+void WindowChannelList::removeDefinition(int index)
+{
+    m_listChan0.erase(m_listChan0.begin() + index);
+}
+
 } // namespace zolvarin

@@ -30,6 +30,12 @@ public:
     void setChecked(int index, bool checked) override;
     void select(int index) override;
 
+    // What the list commands change in place; a name keeps its check mark.
+    void setName(int index, const std::string &name);
+    void setDefinition(int index, const std::string &definition);
+    void removeName(int index);
+    void removeDefinition(int index);
+
 private:
     QListWidget &m_listChan;
     std::vector<std::string> m_listChan0;

@@ -207,12 +207,16 @@ TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
         // A folder where the staging file must go makes the write fail even for root.
         ASSERT_EQ(::mkdir(path(blocked).c_str(), 0700), 0);
         const std::string file = std::string(blocked).substr(0, 10);
+        write("ListChan.1", "[~-~]old\r\n");
+        write("ListChan.0", "old\r\n");
         try {
             SaveChannelList(saved, appDir);
             FAIL() << "no error raised";
         } catch (const Error &error) {
             EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(file.c_str()));
         }
+        EXPECT_EQ(read("ListChan.1"), "[~-~]old\r\n");
+        EXPECT_EQ(read("ListChan.0"), "old\r\n");
     }
 }
 
@@ -259,32 +263,44 @@ TEST_F(ChannelListFiles, SaveSucceedsWhereTheFolderCannotBeSynced)
     EXPECT_EQ(read("ListChan.0"), "d\r\n");
 }
 
-TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsTheOldFiles)
+TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsBothOldFiles)
 {
     MemoryChannelList old;
     old.names = {{"old", true}};
     old.definitions = {"old definition"};
-    SaveChannelList(old, appDir);
 
-    MemoryChannelList bigger;
-    for (int i = 0; i < 2000; ++i) {
-        bigger.names.push_back({"channel " + std::to_string(i), true});
-        bigger.definitions.push_back(std::string(100, 'x'));
+    // Either file can be the one that does not fit: long names, or few short
+    // names whose definitions are long.
+    const std::pair<const char *, std::size_t> failing[] = {{"ListChan.1", 2000}, {"ListChan.0", 20}};
+    for (const auto &[file, channels] : failing) {
+        SCOPED_TRACE(file);
+        SaveChannelList(old, appDir);
+        MemoryChannelList bigger;
+        for (std::size_t i = 0; i < channels; ++i) {
+            bigger.names.push_back({"channel " + std::to_string(i), true});
+            bigger.definitions.push_back(std::string(500, 'x'));
+        }
+        // The file-size limit stands in for a disk that fills up during the write.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            SaveChannelList(bigger, appDir);
+            ADD_FAILURE() << "no error raised";
+        } catch (const Error &error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(file));
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(read("ListChan.1"), "[~+~]old\r\n");
+        EXPECT_EQ(read("ListChan.0"), "old definition\r\n");
+        EXPECT_FALSE(pathExists(path("ListChan.1.new")));
+        EXPECT_FALSE(pathExists(path("ListChan.0.new")));
     }
-    // The file-size limit stands in for a disk that fills up during the write.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(SaveChannelList(bigger, appDir), Error);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(read("ListChan.1"), "[~+~]old\r\n");
-    EXPECT_EQ(read("ListChan.0"), "old definition\r\n");
-    EXPECT_FALSE(pathExists(path("ListChan.1.new")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Encoding.h"
 #include "SambaFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -48,6 +49,32 @@ TEST(DlgCheckNetConnect, IsANonModalStayOnTopInfoBoxWithItsControls)
     EXPECT_FALSE(box.BitBtnCancel->isVisible());
     EXPECT_EQ(box.BitBtnOk->text(), QStringLiteral("OK"));
     EXPECT_EQ(box.BitBtnCancel->text(), QStringLiteral("Cancel"));
+}
+
+TEST(DlgCheckNetConnect, TheChannelsNameShowsWholeInItsGroup)
+{
+    const QFont desktopFont = QApplication::font();
+    for (const int pointSize : {8, desktopFont.pointSize(), 12}) {
+        SCOPED_TRACE(pointSize);
+        QFont font = desktopFont;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        TDlgCheckNetConnect box;
+        box.showCheck("\"Mail to the branch office\"", "text");
+        ASSERT_TRUE(eventually([&] { return box.Label2->isVisible(); }));
+
+        EXPECT_GE(box.size().width(), 313);
+        EXPECT_GE(box.size().height(), 164);
+        const QRect inGroup = box.GroupBox1->contentsRect();
+        EXPECT_TRUE(inGroup.contains(box.Label2->geometry())) << "the name sticks out of its group";
+        for (const QWidget *control : {static_cast<QWidget *>(box.Label2),
+                                       static_cast<QWidget *>(box.Label1),
+                                       static_cast<QWidget *>(box.BitBtn1)})
+            EXPECT_GE(control->height(), control->sizeHint().height())
+                << control->objectName().toStdString() << " is clipped";
+        EXPECT_GE(box.Label2->width(), box.Label2->sizeHint().width());
+    }
+    QApplication::setFont(desktopFont);
 }
 
 TEST(DlgCheckNetConnect, TheAnimationLoopsUntilHideStopsIt)

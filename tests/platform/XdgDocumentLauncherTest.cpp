@@ -24,9 +24,20 @@ std::optional<int> failureOf(const QString &program, std::string *commandLine = 
     });
     QElapsedTimer waited;
     waited.start();
-    // The launcher lets go of the process once it has ended.
-    while (waited.elapsed() < 5000 && !launcher.findChildren<QProcess *>().isEmpty())
+    auto running = [&launcher] {
+        for (const QProcess *process : launcher.findChildren<QProcess *>()) {
+            if (process->state() != QProcess::NotRunning)
+                return true;
+        }
+        return false;
+    };
+    while (waited.elapsed() < 5000 && running())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What the ended process signalled arrives with the next dispatches.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return failure;
 }
 

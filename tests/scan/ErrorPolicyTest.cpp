@@ -75,10 +75,11 @@ TEST_F(ErrorPolicyTest, AShareThatCannotBeReachedGetsThePolicyOfTheOptions)
         EXPECT_EQ(channels.isChecked(0), c.enabledAfter);
         EXPECT_EQ(engine.isScanning(), c.scanningAfter);
         EXPECT_EQ(prompter.shown.size(), c.answer ? 1u : 0u) << "no network box without details";
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(prompter.shown[0].text,
                       cp1251Text(u"С этим каналом были поблемы. Yes-продолжить как есть, No-отключить канал, "
                                  u"Cancel-прекратить сканирование всех каналов"));
+        }
         const std::vector<std::string> lines = logLines();
         const std::string errorLine = c.enabledAfter ? enabledLine : disabledLine;
         ASSERT_GE(lines.size(), 3u);

@@ -37,6 +37,7 @@ TEST_F(RunOnDemandTest, IsBusyForTheLengthOfTheRun)
 TEST_F(RunOnDemandTest, APeriodThatElapsesDuringTheRunWaitsForItsEnd)
 {
     folder.write("in/f.txt", "f");
+    folder.makeFolder("out");
     addChannel("a", true, localChannel("0", "in", "out"));
     period.seconds = true;
     period.setValue(1);
@@ -61,32 +62,42 @@ TEST_F(RunOnDemandTest, APeriodThatElapsesDuringTheRunWaitsForItsEnd)
 
 TEST_F(RunOnDemandTest, ACutShortAbandonsTheCopyKeepsWhatWasMovedAndCleansUp)
 {
-    folder.write("in/a.txt", "small");
-    folder.write("in/b.bin", std::string(1 << 20, 'x'));
+    const std::string big(1 << 20, 'x');
+    folder.write("in/a.bin", big);
+    folder.write("in/b.bin", big);
     folder.makeFolder("out");
     addChannel("move", true, localChannel("1", "in", "out"));
+    // Cuts the run short in the middle of the second file, whichever the
+    // folder gives first.
+    std::string firstFile;
     int cutShortCalls = 0;
     pump.atDispatch = [&] {
-        if (status.infoHistory.back().find("b.bin") != std::string::npos)
+        const std::string &shown = status.infoHistory.back();
+        if (shown.rfind("Copy: 50% ", 0) != 0)
+            return;
+        if (firstFile.empty())
+            firstFile = shown.substr(shown.size() - 6, 5);
+        else if (shown.find(firstFile) == std::string::npos)
             engine.cutShort([&] { ++cutShortCalls; });
     };
     engine.runChannelNow(0);
 
+    ASSERT_EQ(firstFile.size(), 5u);
+    const std::string secondFile = firstFile == "a.bin" ? "b.bin" : "a.bin";
     EXPECT_EQ(cutShortCalls, 1);
     EXPECT_FALSE(engine.isBusy());
-    EXPECT_EQ(folder.read("out/a.txt"), "small");
-    EXPECT_FALSE(folder.exists("in/a.txt")) << "a file already moved has its source deleted";
-    EXPECT_EQ(folder.read("in/b.bin").size(), std::size_t(1) << 20);
-    EXPECT_FALSE(folder.exists("out/b.bin"));
+    EXPECT_EQ(folder.read("out/" + firstFile), big);
+    EXPECT_FALSE(folder.exists("in/" + firstFile)) << "a file already moved has its source deleted";
+    EXPECT_EQ(folder.read("in/" + secondFile), big);
     for (const auto &entry : std::filesystem::directory_iterator(folder.path("out")))
-        EXPECT_EQ(entry.path().filename(), "a.txt") << "no temporary file is left";
+        EXPECT_EQ(entry.path().filename(), firstFile) << "no temporary file is left";
     EXPECT_FALSE(display.busy);
     EXPECT_EQ(status.infoHistory.back(), "Finish: \"move\"");
 
     // The next run is not cut short.
     pump.atDispatch = nullptr;
     engine.runChannelNow(0);
-    EXPECT_TRUE(folder.exists("out/b.bin"));
+    EXPECT_EQ(folder.read("out/" + secondFile), big);
 }
 
 TEST_F(RunOnDemandTest, ACutShortEndsTheCycleWithoutItsEnd)

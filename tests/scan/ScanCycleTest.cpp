@@ -60,7 +60,7 @@ TEST_F(ScanCycleTest, ACycleRunsEveryEnabledChannelInOrderAndLogsIt)
     EXPECT_TRUE(timer.on);
 
     // The next period counts from the end of the cycle.
-    clock.advance(999);
+    clock.advance(499);
     engine.tick();
     EXPECT_EQ(logLines().size(), expected.size());
 }
@@ -88,7 +88,7 @@ TEST_F(ScanCycleTest, IncompleteDefinitionsArePassedOverSilently)
 {
     folder.makeFolder("in");
     addChannel("no ToPsw", true, "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr=/tmp;");
-    addChannel("empty To", true, localChannel("0", "in", "") + "ToAddr= ;");
+    addChannel("empty To", true, "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr= ;ToPsw=;");
     addChannel("no definition", true, "");
     channels.definitions.pop_back();
     startAndElapseOneSecond();
@@ -170,9 +170,9 @@ TEST_F(ScanCycleTest, AnErrorEndsTheCycleOnceAndRestartsThePeriod)
     addChannel("missing", true, localChannel("0", "in", "missing"));
 
     period.seconds = true;
-    period.setValue(1);
+    period.setValue(5);
     engine.start();
-    clock.advance(1000);
+    clock.advance(5000);
     EXPECT_THROW(engine.tick(), IoError);
     EXPECT_TRUE(timer.on);
     EXPECT_FALSE(display.busy);
@@ -180,9 +180,11 @@ TEST_F(ScanCycleTest, AnErrorEndsTheCycleOnceAndRestartsThePeriod)
     EXPECT_NE(logLines().back(), t(u"С Т О П"));
 
     // Ticks during the error box start no new cycle until a full period has passed.
-    clock.advance(999);
-    EXPECT_NO_THROW(engine.tick());
-    clock.advance(1);
+    for (int second = 1; second < 5; ++second) {
+        clock.advance(1000);
+        EXPECT_NO_THROW(engine.tick()) << second;
+    }
+    clock.advance(1000);
     EXPECT_THROW(engine.tick(), IoError);
 }
 

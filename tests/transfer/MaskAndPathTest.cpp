@@ -43,6 +43,39 @@ TEST(WildcardMask, WindowsWildcardRules)
         EXPECT_EQ(WildcardMask(c.mask).matches(c.name), c.matches) << c.mask << " ~ " << c.name;
 }
 
+TEST(WildcardMask, EveryWindows1251LetterMatchesItsCasePair)
+{
+    const std::pair<char, char> pairs[] = {
+        {'q', 'Q'},       {'\xE0', '\xC0'}, {'\xFF', '\xDF'}, {'\xB8', '\xA8'}, // q а я ё
+        {'\xB3', '\xB2'}, {'\xBF', '\xAF'}, {'\xBA', '\xAA'}, {'\xA2', '\xA1'}, // і ї є ў
+        {'\xB4', '\xA5'}, {'\x90', '\x80'}, {'\x83', '\x81'}, {'\x9A', '\x8A'}, // ґ ђ ѓ љ
+        {'\x9C', '\x8C'}, {'\x9D', '\x8D'}, {'\x9E', '\x8E'}, {'\x9F', '\x8F'}, // њ ќ ћ џ
+        {'\xBC', '\xA3'}, {'\xBE', '\xBD'},                                     // ј ѕ
+    };
+    for (const auto &[small, capital] : pairs) {
+        const std::string smallMask = std::string(1, small) + "*";
+        const std::string capitalMask = std::string(1, capital) + "*";
+        const std::string smallName = std::string(1, small) + "x";
+        const std::string capitalName = std::string(1, capital) + "x";
+        EXPECT_TRUE(WildcardMask(smallMask).matches(capitalName)) << smallMask << " ~ " << capitalName;
+        EXPECT_TRUE(WildcardMask(capitalMask).matches(smallName)) << capitalMask << " ~ " << smallName;
+        EXPECT_TRUE(WildcardMask(smallMask).matches(smallName)) << smallMask << " ~ " << smallName;
+    }
+    // Bytes that are no letters, or have no capital here, match only themselves.
+    const std::pair<const char *, const char *> strangers[] = {
+        {"\xB5", "\xA5"}, // µ and Ґ
+        {"\xB6", "\xA6"}, // ¶ and ¦
+        {"\xB9", "\xA9"}, // № and ©
+        {"\xB3", "\xA3"}, // і and Ј
+        {"\xB3", "I"},     // Cyrillic і and Latin I
+    };
+    for (const auto &[mask, name] : strangers) {
+        EXPECT_FALSE(WildcardMask(mask).matches(name)) << mask << " ~ " << name;
+        EXPECT_FALSE(WildcardMask(name).matches(mask)) << name << " ~ " << mask;
+    }
+    EXPECT_TRUE(WildcardMask("\xB5").matches("\xB5"));
+}
+
 TEST(FolderPath, NormalizeDir)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -41,10 +41,15 @@ const GuardedItem kGuardedItems[] = {
 TEST_F(ScanRefusalTest, GuardedMenuItemsAreRefusedWhileScanningAndPassWhenStopped)
 {
     for (bool scanning : {true, false}) {
-        if (scanning)
+        if (scanning) {
             window->SBStartClick();
-        else
+        } else {
             window->SBStopClick();
+            // Once stopped, the commands get as far as their first question.
+            prompter.inputAnswers = {std::nullopt};
+            prompter.confirmAnswers = {ScriptedPrompter::Answer::Cancel,
+                                       ScriptedPrompter::Answer::Cancel};
+        }
         for (const GuardedItem &item : kGuardedItems) {
             SCOPED_TRACE(std::string(item.name) + (scanning ? " scanning" : " stopped"));
             prompter.shown.clear();
@@ -53,6 +58,7 @@ TEST_F(ScanRefusalTest, GuardedMenuItemsAreRefusedWhileScanningAndPassWhenStoppe
             EXPECT_EQ(shownTexts(Kind::Information), expected);
         }
     }
+    EXPECT_TRUE(prompter.inputAnswers.empty() && prompter.confirmAnswers.empty());
 }
 
 TEST_F(ScanRefusalTest, DoubleClickOnAChannelWhileScanningIsRefused)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/ChannelDef.h"
+
+#include <string>
+
+namespace zolvarin {
+
+// What the setup dialog shows for a definition. Each of the seven keys is
+// looked up on its own, a missing one gives an empty value. The mode is
+// compared as the lookup returns it, untrimmed ("1 " is no move), so anything
+// but "1" and "2" shows as copy; only ReWrite is trimmed before "1" ticks the
+// overwrite box; the other values are kept as the lookup returns them.
+ChannelSetup ChannelSetupOf(const std::string &definition);
+
+// True when `text` holds a CR or an LF, which no list file line can: each
+// holds one channel's name or definition.
+bool HasLineBreak(const std::string &text);
+
+// A text in `value` that a definition cannot hold, empty when there is none:
+// ";", which ends a value when it is read back, or else a key name followed
+// by "=" (case-sensitive, as the lookup matches it), which the lookup of that
+// key could find in place of the key's own item.
+std::string UnstorableTextIn(const std::string &value);
+
+} // namespace zolvarin
