@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# SMB read on loopback: a 256 MiB file copied from a share to a local folder
-# through Zolvarin's share back end and file copy, against smbclient's `get`
-# of the same file in the same run. Prints both throughputs and their ratio
-# (Zolvarin / smbclient; the budget is at least 0.5). Needs root (smbd on
-# port 445 of a loopback address of its own).
+# SMB on loopback through Zolvarin's share back end and file copy, against
+# smbclient on the same data in the same run:
+#   get / put:   one 256 MiB file from and to the share (budget: 0.8);
+#   mget / mput: 1,000 files of 4 KiB from and to a share folder through
+#                CopyFolder, against smbclient's mget / mput with prompt off
+#                (budget: 0.5).
+# Ratios are smbclient seconds / Zolvarin seconds, medians of the runs.
+# Zolvarin's local targets are durable when it ends (smbclient's are not);
+# `get` is also compared with smbclient followed by sync. Needs root (smbd
+# on port 445 of a loopback address of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,28 +66,72 @@ smbd_pid=$!
 for _ in $(seq 100); do port_in_use && break; sleep 0.1; done
 
 size_mib=256
-head -c $((size_mib * 1024 * 1024)) /dev/urandom >"$work/share/BIG.BIN"
+small_files=1000
+head -c $((size_mib * 1024 * 1024)) /dev/urandom >"$work/BIG.BIN"
+cp "$work/BIG.BIN" "$work/share/BIG.BIN"
+mkdir "$work/small" "$work/share/SMALL"
+head -c $((small_files * 4096)) /dev/urandom >"$work/small.all"
+(cd "$work/small" && split -b 4096 -a 4 -d ../small.all F && rm ../small.all)
+cp "$work/small/"* "$work/share/SMALL/"
 
 now() { date +%s.%N; }
-runs=3
-best_client=0 best_ours=0
-for run in $(seq $runs); do
-    rm -f "$work/local/BIG.BIN"
-    start=$(now)
-    (cd "$work/local" && smbclient "//$address/share" -A "$work/auth" -c 'get BIG.BIN' >/dev/null 2>&1)
-    client=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
-    cmp -s "$work/share/BIG.BIN" "$work/local/BIG.BIN" || { echo "smbclient copy differs" >&2; exit 1; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+client() { # DIRECTORY COMMANDS
+    (cd "$1" && smbclient "//$address/share" -A "$work/auth" -c "$2" >/dev/null 2>&1)
+}
+ours() { # MODE NAME LOCALFOLDER EXPECTEDCOUNT
+    local out
+    out=$(printf '%s\n' "$password" | "$build/bench/smb_copy_bench" "$1" "\\\\$address\\share" "$2" "$3")
+    [ "${out#* }" = "$4" ] || { echo "Zolvarin $1 copied '${out#* }' files, expected $4" >&2; exit 1; }
+    echo "${out% *}"
+}
+same() { cmp -s "$1" "$2" || { echo "$3: the copy differs" >&2; exit 1; }; }
+same_folder() { diff -rq "$1" "$2" >/dev/null || { echo "$3: the copies differ" >&2; exit 1; }; }
+fresh_local() { rm -rf "$work/local" && mkdir "$work/local"; }
+fresh_remote() { rm -rf "$work/share/$1" && mkdir "$work/share/$1"; }
 
-    rm -f "$work/local/BIG.BIN"
-    ours=$(printf '%s\n' "$password" | "$build/bench/smb_copy_bench" "\\\\$address\\share" BIG.BIN "$work/local")
-    cmp -s "$work/share/BIG.BIN" "$work/local/BIG.BIN" || { echo "Zolvarin copy differs" >&2; exit 1; }
+runs=${RUNS:-3}
+declare -a get_c get_cs get_o put_c put_o mget_c mget_o mput_c mput_o
+for run in $(seq "$runs"); do
+    fresh_local; start=$(now); client "$work/local" 'get BIG.BIN'; get_c+=("$(since "$start")")
+    same "$work/BIG.BIN" "$work/local/BIG.BIN" "smbclient get"
+    fresh_local; start=$(now); client "$work/local" 'get BIG.BIN'; sync -f "$work/local"; get_cs+=("$(since "$start")")
+    fresh_local; get_o+=("$(ours get BIG.BIN "$work/local" 0)")
+    same "$work/BIG.BIN" "$work/local/BIG.BIN" "Zolvarin get"
 
-    printf 'run %d: smbclient get %.3f s, Zolvarin %.3f s\n' "$run" "$client" "$ours"
-    best_client=$(awk -v a="$best_client" -v b="$client" 'BEGIN { print (a == 0 || b < a) ? b : a }')
-    best_ours=$(awk -v a="$best_ours" -v b="$ours" 'BEGIN { print (a == 0 || b < a) ? b : a }')
+    rm -f "$work/share/PUT.BIN"; cp "$work/BIG.BIN" "$work/local/PUT.BIN"
+    start=$(now); client "$work/local" 'put PUT.BIN'; put_c+=("$(since "$start")")
+    same "$work/BIG.BIN" "$work/share/PUT.BIN" "smbclient put"
+    rm -f "$work/share/PUT.BIN"; put_o+=("$(ours put PUT.BIN "$work/local" 0)")
+    same "$work/BIG.BIN" "$work/share/PUT.BIN" "Zolvarin put"
+    rm -f "$work/share/PUT.BIN"
+
+    fresh_local; start=$(now); client "$work/local" 'prompt off; cd SMALL; mget *'; mget_c+=("$(since "$start")")
+    same_folder "$work/small" "$work/local" "smbclient mget"
+    fresh_local; mget_o+=("$(ours mget SMALL "$work/local" "$small_files")")
+    same_folder "$work/small" "$work/local" "Zolvarin mget"
+
+    fresh_remote IN; start=$(now); client "$work/small" 'prompt off; cd IN; mput *'; mput_c+=("$(since "$start")")
+    same_folder "$work/small" "$work/share/IN" "smbclient mput"
+    fresh_remote IN; mput_o+=("$(ours mput IN "$work/small" "$small_files")")
+    same_folder "$work/small" "$work/share/IN" "Zolvarin mput"
+
+    printf 'run %d: get %s s (smbclient %s, +sync %s), put %s s (smbclient %s), mget %s s (smbclient %s), mput %s s (smbclient %s)\n' \
+        "$run" "${get_o[-1]}" "${get_c[-1]}" "${get_cs[-1]}" "${put_o[-1]}" "${put_c[-1]}" \
+        "${mget_o[-1]}" "${mget_c[-1]}" "${mput_o[-1]}" "${mput_c[-1]}"
 done
 
-awk -v size="$size_mib" -v client="$best_client" -v ours="$best_ours" -v runs="$runs" 'BEGIN {
-    printf "best of %d: smbclient get %.1f MiB/s, Zolvarin %.1f MiB/s\n", runs, size / client, size / ours
-    printf "ratio Zolvarin / smbclient: %.2f (budget: at least 0.5)\n", client / ours
-}'
+report() { # LABEL BUDGET CLIENT-MEDIAN OURS-MEDIAN [MIB]
+    awk -v label="$1" -v budget="$2" -v client="$3" -v ours="$4" -v mib="${5:-0}" 'BEGIN {
+        rate = mib > 0 ? sprintf(" (%.0f MiB/s against %.0f MiB/s)", mib / ours, mib / client) : ""
+        printf "%s: Zolvarin %.3f s, smbclient %.3f s, ratio %.2f (budget: at least %s)%s\n",
+            label, ours, client, client / ours, budget, rate
+    }'
+}
+echo "median of $runs:"
+report "get 256 MiB" 0.8 "$(median "${get_c[@]}")" "$(median "${get_o[@]}")" "$size_mib"
+report "get 256 MiB, smbclient followed by sync" 0.8 "$(median "${get_cs[@]}")" "$(median "${get_o[@]}")" "$size_mib"
+report "put 256 MiB" 0.8 "$(median "${put_c[@]}")" "$(median "${put_o[@]}")" "$size_mib"
+report "mget 1,000 x 4 KiB" 0.5 "$(median "${mget_c[@]}")" "$(median "${mget_o[@]}")"
+report "mput 1,000 x 4 KiB" 0.5 "$(median "${mput_c[@]}")" "$(median "${mput_o[@]}")"

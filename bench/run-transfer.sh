@@ -6,9 +6,10 @@
 #   2. 10,000 files of 4 KiB;
 #   3. 100,000 files of 4 KiB: growth against case 2 and peak memory.
 # Ratios are throughput ratios, tool seconds / Zolvarin seconds: 1 or more
-# means Zolvarin is at least as fast. Zolvarin makes every copied file
-# durable (fdatasync) before renaming it over its target; rsync --fsync and
-# cp followed by sync are measured as the like-for-like references.
+# means Zolvarin is at least as fast; each figure is the median of the runs.
+# Zolvarin makes every copied file durable (one flush per group of files)
+# before renaming it over its target; rsync --fsync and cp followed by sync
+# are measured as the like-for-like references.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,7 @@ seconds_of() { # seconds a command takes, its output dropped
     awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'
 }
 fresh() { rm -rf "$work/dst" && mkdir "$work/dst"; }
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v tool="$1" -v ours="$2" 'BEGIN { printf "%.2f", tool / ours }'; }
 files_of() { # NAME COUNT: COUNT files of 4 KiB of random bytes in $work/NAME
     mkdir "$work/$1"
@@ -50,7 +51,7 @@ zolvarin() { # FROM EXPECTEDCOUNT
 # Zolvarin sweeps FOLDER.
 compare() { # LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS
     local label=$1 from=$2 folder=$3 count=$4 cp_args=$5 rsync_args=$6
-    local cp_best="" cp_sync_best="" rsync_best="" rsync_fsync_best="" ours_best="" ours_peak=0
+    local cp=() cp_sync=() rsync=() rsync_fsync=() ours=() ours_peak=0
     for run in $(seq "$runs"); do
         fresh; cp_time=$(seconds_of cp $cp_args "$from" "$work/dst/")
         fresh; cp_sync_time=$(seconds_of sh -c "cp $cp_args '$from' '$work/dst/' && sync -f '$work/dst'")
@@ -59,18 +60,17 @@ compare() { # LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS
         fresh; read -r ours_time ours_kib _ _ <<<"$(zolvarin "$folder" "$count")"
         printf '%s run %d: cp %s s, cp+sync %s s, rsync %s s, rsync --fsync %s s, Zolvarin %s s\n' \
             "$label" "$run" "$cp_time" "$cp_sync_time" "$rsync_time" "$rsync_fsync_time" "$ours_time"
-        cp_best=$(min "$cp_best" "$cp_time")
-        cp_sync_best=$(min "$cp_sync_best" "$cp_sync_time")
-        rsync_best=$(min "$rsync_best" "$rsync_time")
-        rsync_fsync_best=$(min "$rsync_fsync_best" "$rsync_fsync_time")
-        ours_best=$(min "$ours_best" "$ours_time")
+        cp+=("$cp_time"); cp_sync+=("$cp_sync_time"); rsync+=("$rsync_time")
+        rsync_fsync+=("$rsync_fsync_time"); ours+=("$ours_time")
         ours_peak=$((ours_kib > ours_peak ? ours_kib : ours_peak))
     done
-    printf '%s best of %d: Zolvarin %s s; ratio to rsync %s (budget: at least 1), to rsync --fsync %s, to cp %s, to cp+sync %s; peak memory %d MB\n' \
-        "$label" "$runs" "$ours_best" "$(ratio "$rsync_best" "$ours_best")" \
-        "$(ratio "$rsync_fsync_best" "$ours_best")" "$(ratio "$cp_best" "$ours_best")" \
-        "$(ratio "$cp_sync_best" "$ours_best")" $((ours_peak / 1024))
-    best_seconds=$ours_best
+    local ours_median
+    ours_median=$(median "${ours[@]}")
+    printf '%s median of %d: Zolvarin %s s; ratio to rsync %s (budget: at least 1), to rsync --fsync %s, to cp %s, to cp+sync %s; peak memory %d MB\n' \
+        "$label" "$runs" "$ours_median" "$(ratio "$(median "${rsync[@]}")" "$ours_median")" \
+        "$(ratio "$(median "${rsync_fsync[@]}")" "$ours_median")" "$(ratio "$(median "${cp[@]}")" "$ours_median")" \
+        "$(ratio "$(median "${cp_sync[@]}")" "$ours_median")" $((ours_peak / 1024))
+    median_seconds=$ours_median
 }
 
 mkdir "$work/big"
@@ -81,7 +81,7 @@ rm -rf "$work/big"
 
 files_of small10k 10000
 compare "10,000 x 4 KiB" "$work/small10k/." "$work/small10k" 10000 "-r" "-r"
-ten_thousand=$best_seconds
+ten_thousand=$median_seconds
 rm -rf "$work/small10k"
 
 files_of small100k 100000

@@ -48,8 +48,9 @@ public:
     virtual ~WritableFile() = default;
     // Bytes written, -1 on an error.
     virtual std::int64_t write(const char *data, std::size_t size) = 0;
-    // Makes the content durable and closes the file; false when that failed.
-    virtual bool finish() = 0;
+    // Hands the whole content to the system and closes the file; false when
+    // that failed. The content is durable only after flushContents.
+    virtual bool close() = 0;
 };
 
 // Everything the sweeps and the copy do to files. Paths are Windows-1251;
@@ -72,6 +73,18 @@ public:
     virtual bool setAttributes(const std::string &path, std::uint32_t attributes) = 0;
     // Replaces an existing file at `to`.
     virtual bool rename(const std::string &from, const std::string &to) = 0;
+
+    // Whether a new file may take the path's name: 0 when nothing is there or
+    // a file that may be replaced; EACCES for a read-only or system file (and
+    // a hidden one where hidden is a real attribute), EISDIR for a folder.
+    virtual int replaceRefusal(const std::string &path) = 0;
+
+    // Makes durable, together, the content of every file closed in the
+    // folder so far. False when that may have failed.
+    virtual bool flushContents(const std::string &folder) = 0;
+    // Makes durable the folder's names: the files created, renamed and
+    // deleted in it so far. False when that may have failed.
+    virtual bool flushFolder(const std::string &folder) = 0;
 
     // Opened for reading; other programs may go on reading and writing it.
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) = 0;

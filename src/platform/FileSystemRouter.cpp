@@ -20,14 +20,18 @@ FileSystemRouter::FileSystemRouter(const DriveTable &drives, FileSystem &local)
 
 FileSystemRouter::Route FileSystemRouter::route(const std::string &path) const
 {
-    if (path.size() < 2 || path[1] != ':' || !DriveTable::isDriveLetter(path[0]))
+    const char letter = path.size() >= 2 && path[1] == ':' ? char(path[0] & ~0x20) : 0;
+    if (letter < 'A' || letter > 'Z')
         return {&m_local, path, 0};
+    // Any other drive ("C:\OUT", as lists made on Windows hold) names no
+    // folder here; as a relative file name it would land in the working folder.
+    if (!DriveTable::isDriveLetter(letter))
+        return {nullptr, {}, letter};
     // "Y:", "Y:\" and "Y:DIR" all start at the root of the share.
     std::string rest = path.substr(2);
     if (rest.empty() || rest.front() != '\\')
         rest.insert(rest.begin(), '\\');
-    const char drive = char(path[0] & ~0x20);
-    return {m_drives.share(drive), std::move(rest), drive};
+    return {m_drives.share(letter), std::move(rest), letter};
 }
 
 std::unique_ptr<FileEnumeration> FileSystemRouter::enumerate(const std::string &folder)
@@ -63,6 +67,24 @@ bool FileSystemRouter::rename(const std::string &from, const std::string &to)
     // A rename never crosses from one back end or share to another.
     return source.target && source.drive == target.drive
            && source.target->rename(source.path, target.path);
+}
+
+int FileSystemRouter::replaceRefusal(const std::string &path)
+{
+    const Route where = route(path);
+    return where.target ? where.target->replaceRefusal(where.path) : 0;
+}
+
+bool FileSystemRouter::flushContents(const std::string &folder)
+{
+    const Route where = route(folder);
+    return where.target && where.target->flushContents(where.path);
+}
+
+bool FileSystemRouter::flushFolder(const std::string &folder)
+{
+    const Route where = route(folder);
+    return where.target && where.target->flushFolder(where.path);
 }
 
 std::unique_ptr<ReadableFile> FileSystemRouter::openRead(const std::string &path, int &error)

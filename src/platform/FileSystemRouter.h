@@ -7,8 +7,8 @@ namespace zolvarin {
 
 // Sends a path under "Y:" or "Z:" (either case) to the share bound to that
 // drive name, with the drive name taken off, and every other path to the
-// local back end. An operation on a drive with nothing bound fails (ENOENT)
-// or finds nothing.
+// local back end. An operation on a drive with nothing bound, or on any
+// other drive letter, fails (ENOENT) or finds nothing.
 class FileSystemRouter : public FileSystem
 {
 public:
@@ -19,6 +19,9 @@ public:
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
+    int replaceRefusal(const std::string &path) override;
+    bool flushContents(const std::string &folder) override;
+    bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
@@ -28,7 +31,7 @@ private:
     {
         FileSystem *target; // null for a drive with nothing bound
         std::string path;   // as the target knows it
-        char drive;         // 0 for the local back end
+        char drive;         // 0 for the local back end, else upper case
     };
 
     Route route(const std::string &path) const;

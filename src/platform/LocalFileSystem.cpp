@@ -82,13 +82,10 @@ private:
 class LocalReadableFile : public ReadableFile
 {
 public:
-    explicit LocalReadableFile(int fd) : m_fd(fd) {}
+    LocalReadableFile(int fd, std::int64_t length) : m_fd(fd), m_length(length) {}
 
-    std::int64_t length() override
-    {
-        struct stat info;
-        return fstat(m_fd.get(), &info) == 0 ? std::int64_t(info.st_size) : -1;
-    }
+    // As it was when the file was opened.
+    std::int64_t length() override { return m_length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
@@ -101,7 +98,12 @@ public:
 
 private:
     FileDescriptor m_fd;
+    std::int64_t m_length;
 };
+
+// Writeback of a large file is started every few MiB, so that making it
+// durable later waits for the last few MiB only, not for all of it.
+constexpr off_t kWritebackStep = 8 * 1024 * 1024;
 
 class LocalWritableFile : public WritableFile
 {
@@ -121,18 +123,37 @@ public:
                 break;
             done += std::size_t(put);
         }
+        m_written += off_t(done);
+        if (m_written - m_writebackStart >= kWritebackStep)
+            startWriteback();
         return std::int64_t(done);
     }
 
-    bool finish() override
+    bool close() override
     {
-        const bool synced = fdatasync(m_fd.get()) == 0;
-        return m_fd.close() && synced;
+        if (m_writebackStart > 0)
+            startWriteback();
+        return m_fd.close();
     }
 
 private:
+    void startWriteback()
+    {
+        sync_file_range(m_fd.get(), m_writebackStart, m_written - m_writebackStart,
+                        SYNC_FILE_RANGE_WRITE);
+        m_writebackStart = m_written;
+    }
+
     FileDescriptor m_fd;
+    off_t m_written = 0;
+    off_t m_writebackStart = 0;
 };
+
+// The folder opened for a flush; -1 (errno set) when it cannot be.
+int openFolder(const std::string &folder)
+{
+    return ::open(localPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 std::string nameOf(const std::string &path)
 {
@@ -140,15 +161,15 @@ std::string nameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Opens without blocking on a FIFO, then lets only regular files through.
-int openRegular(const std::string &path, int flags, int &error)
+// Opens without blocking on a FIFO, then lets only regular files through;
+// `info` describes the file opened.
+int openRegular(const std::string &path, int flags, struct stat &info, int &error)
 {
     const int fd = ::open(localPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = errno;
         return -1;
     }
-    struct stat info;
     if (fstat(fd, &info) != 0)
         error = errno;
     else if (!S_ISREG(info.st_mode))
@@ -158,6 +179,10 @@ int openRegular(const std::string &path, int flags, int &error)
     ::close(fd);
     return -1;
 }
+
+// Below this a file is read in one or two calls: advice would cost more
+// than it saves.
+constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 
 } // namespace
 
@@ -198,29 +223,61 @@ bool LocalFileSystem::rename(const std::string &from, const std::string &to)
     return ::rename(localPath(from).c_str(), localPath(to).c_str()) == 0;
 }
 
+int LocalFileSystem::replaceRefusal(const std::string &path)
+{
+    struct stat info;
+    if (::stat(localPath(path).c_str(), &info) != 0)
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR) ? EACCES : 0;
+}
+
+bool LocalFileSystem::flushContents(const std::string &folder)
+{
+    // One flush of the whole file system commits every file of a group at
+    // once, where a flush per file would wait for the disk once per file.
+    FileDescriptor fd(openFolder(folder));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
+}
+
+bool LocalFileSystem::flushFolder(const std::string &folder)
+{
+    FileDescriptor fd(openFolder(folder));
+    return fd.get() >= 0 && fsync(fd.get()) == 0;
+}
+
 std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path, int &error)
 {
-    const int fd = openRegular(path, O_RDONLY, error);
+    struct stat info;
+    const int fd = openRegular(path, O_RDONLY, info, error);
     if (fd < 0)
         return nullptr;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd);
+    if (info.st_size >= kSequentialAdviceSize)
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<LocalReadableFile>(fd, std::int64_t(info.st_size));
 }
 
 std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, int &error)
 {
-    // Root may write anywhere; a read-only file is still not replaced, as on Windows.
-    if (const std::optional<FileEntry> existing = stat(path);
-        existing && (existing->attributes & AttrReadOnly)) {
+    // A link in the place of the new file is refused (ELOOP), never written
+    // through: whoever may write the folder could aim it at any file of ours.
+    // Not truncated on opening: root may open a read-only file for writing,
+    // and such a file is still not replaced, as on Windows.
+    struct stat info;
+    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, info, error);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<LocalWritableFile>(fd);
+    if (!(info.st_mode & S_IWUSR)) {
         error = EACCES;
         return nullptr;
     }
-    // A link in the place of the new file is refused (ELOOP), never written
-    // through: whoever may write the folder could aim it at any file of ours.
-    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, error);
-    if (fd < 0)
+    if (info.st_size > 0 && ftruncate(fd, 0) != 0) {
+        error = errno;
         return nullptr;
-    return std::make_unique<LocalWritableFile>(fd);
+    }
+    return file;
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)

@@ -139,6 +139,33 @@ bool SmbFileSystem::rename(const std::string &from, const std::string &to)
         && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
 }
 
+int SmbFileSystem::replaceRefusal(const std::string &path)
+{
+    SMBCCTX *context = m_session->context();
+    const std::optional<std::string> url = urlOf(path);
+    struct stat info {};
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0)
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    // Hidden is a real attribute here, not a way of writing a name.
+    return attributesOfMode(info.st_mode) & (AttrReadOnly | AttrHidden | AttrSystem) ? EACCES : 0;
+}
+
+// libsmbclient offers no flush request, so a closed file is as durable as
+// the server makes what it has received: its data is in the server's hands,
+// on its disk when the server writes through ("sync always", or a server
+// that commits on close). Renaming only after the close keeps the order.
+bool SmbFileSystem::flushContents(const std::string &)
+{
+    return true;
+}
+
+bool SmbFileSystem::flushFolder(const std::string &)
+{
+    return true;
+}
+
 std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
 {
     const std::optional<std::string> url = urlOf(path);
@@ -147,14 +174,17 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         return nullptr;
     }
     SMBCCTX *context = m_session->context();
+    errno = 0;
     SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_RDONLY, 0);
     if (!file) {
-        error = errno;
+        error = smbFailureCode();
         return nullptr;
     }
     struct stat info {};
-    if (smbc_getFunctionFstat(context)(context, file, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    errno = 0;
+    const bool measured = smbc_getFunctionFstat(context)(context, file, &info) == 0;
+    if (!measured || !S_ISREG(info.st_mode)) {
+        error = !measured ? smbFailureCode() : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         smbc_getFunctionClose(context)(context, file);
         return nullptr;
     }
@@ -168,14 +198,12 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int
         error = EINVAL;
         return nullptr;
     }
-    if (const std::optional<FileEntry> existing = stat(path); existing && existing->attributes & AttrReadOnly) {
-        error = EACCES;
-        return nullptr;
-    }
+    // The server itself refuses to open a read-only file for writing.
     SMBCCTX *context = m_session->context();
+    errno = 0;
     SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file) {
-        error = errno;
+        error = smbFailureCode();
         return nullptr;
     }
     return std::make_unique<SmbWritableFile>(m_session, file);

@@ -21,6 +21,9 @@ public:
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
+    int replaceRefusal(const std::string &path) override;
+    bool flushContents(const std::string &folder) override;
+    bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;

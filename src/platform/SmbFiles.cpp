@@ -59,7 +59,7 @@ SmbWritableFile::SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *
 
 SmbWritableFile::~SmbWritableFile()
 {
-    close();
+    closeHandle();
 }
 
 std::int64_t SmbWritableFile::write(const char *data, std::size_t size)
@@ -91,7 +91,7 @@ bool SmbWritableFile::flush()
     return true;
 }
 
-bool SmbWritableFile::close()
+bool SmbWritableFile::closeHandle()
 {
     if (!m_file)
         return false;
@@ -99,10 +99,10 @@ bool SmbWritableFile::close()
     return smbc_getFunctionClose(m_session->context())(m_session->context(), file) == 0;
 }
 
-bool SmbWritableFile::finish()
+bool SmbWritableFile::close()
 {
     const bool flushed = !m_failed && m_file && flush();
-    const bool closed = close();
+    const bool closed = closeHandle();
     return flushed && closed;
 }
 

@@ -17,6 +17,8 @@ class SmbReadableFile : public ReadableFile
 public:
     SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::int64_t length);
     ~SmbReadableFile() override;
+    SmbReadableFile(const SmbReadableFile &) = delete;
+    SmbReadableFile &operator=(const SmbReadableFile &) = delete;
 
     std::int64_t length() override { return m_length; }
     std::int64_t read(char *buffer, std::size_t size) override;
@@ -36,13 +38,15 @@ class SmbWritableFile : public WritableFile
 public:
     SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file);
     ~SmbWritableFile() override;
+    SmbWritableFile(const SmbWritableFile &) = delete;
+    SmbWritableFile &operator=(const SmbWritableFile &) = delete;
 
     std::int64_t write(const char *data, std::size_t size) override;
-    bool finish() override;
+    bool close() override;
 
 private:
     bool flush();
-    bool close();
+    bool closeHandle();
 
     std::shared_ptr<SmbSession> m_session;
     SMBCFILE *m_file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -7,6 +8,13 @@
 typedef struct _SMBCCTX SMBCCTX;
 
 namespace zolvarin {
+
+// The code of a libsmbclient call that just failed. The caller clears errno
+// before the call: the library does not set it on every failure path.
+inline int smbFailureCode()
+{
+    return errno ? errno : EIO;
+}
 
 // One libsmbclient context with its own credentials. The password reaches the
 // library only through the authentication callback; no URL ever holds it.

@@ -24,9 +24,10 @@ std::string loginUserName()
 int probeFolder(SmbSession &session, const std::string &url)
 {
     SMBCCTX *context = session.context();
+    errno = 0;
     SMBCFILE *dir = smbc_getFunctionOpendir(context)(context, url.c_str());
     if (!dir)
-        return errno ? errno : EIO;
+        return smbFailureCode();
     smbc_getFunctionClosedir(context)(context, dir);
     return 0;
 }

@@ -44,8 +44,9 @@ private:
 
 } // namespace
 
-bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
-                          const std::string &targetPath)
+std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
+                                                 const std::string &sourcePath,
+                                                 const std::string &targetPath)
 {
     ProgressText progress(fileNamePart(sourcePath));
     context.status.setInfoProcess(progress.at(0));
@@ -55,30 +56,39 @@ bool CopyFileWithProgress(const TransferContext &context, const std::string &sou
     int error = 0;
     const std::unique_ptr<ReadableFile> source = context.fileSystem.openRead(sourcePath, error);
     if (!source)
-        return false;
+        return nullptr;
     const std::int64_t length = source->length();
-    TemporaryTarget target(context.fileSystem, targetPath);
+    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath);
 
     std::int64_t done = 0;
     for (;;) {
         context.events.processEvents();
         const std::int64_t got = source->read(buffer.get(), kBlockSize);
         if (got < 0)
-            return false;
+            return nullptr;
         context.events.processEvents();
-        const std::int64_t put = got > 0 ? target.write(buffer.get(), std::size_t(got)) : 0;
+        const std::int64_t put = got > 0 ? target->write(buffer.get(), std::size_t(got)) : 0;
         if (put < 0)
-            return false;
+            return nullptr;
         context.events.processEvents();
         done += got;
         context.status.setInfoProcess(progress.at(roundedPercent(done, length)));
         context.status.setTime(context.clock.clockText());
         context.events.processEvents();
         if (put != got)
-            return false;
+            return nullptr;
         if (got == 0)
-            return target.commit();
+            return target->close() ? std::move(target) : nullptr;
     }
+}
+
+bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
+                          const std::string &targetPath)
+{
+    const std::unique_ptr<TemporaryTarget> copy = copyToTemporary(context, sourcePath, targetPath);
+    FileSystem &files = context.fileSystem;
+    return copy && files.flushContents(copy->folder()) && copy->rename()
+           && files.flushFolder(copy->folder());
 }
 
 std::int64_t GetFileLength(FileSystem &fileSystem, const std::string &path)

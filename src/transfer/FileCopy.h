@@ -1,19 +1,30 @@
 #pragma once
 
+#include "transfer/TemporaryTarget.h"
 #include "transfer/TransferContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zolvarin {
 
 // Copies one file block by block, showing the percentage and the file's name
 // in the status line and dispatching the window's events between the steps
-// of every block. True when the target is a complete copy of the source;
-// false when the source cannot be opened or a read or write fails, leaving
-// the target as it was. Raises IoError when the target may not be written.
+// of every block. True when the target is a complete and durable copy of the
+// source; false when the source cannot be opened, a read or write fails or
+// the copy cannot be made durable (the target then is as it was, or, when
+// only its new name could not be made durable, the whole copy). Raises
+// IoError when the target may not be written.
 bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
                           const std::string &targetPath);
+
+// The same copy, left closed under its temporary name for the caller to make
+// durable and rename, so that many copies pay for one flush; null when the
+// copy failed.
+std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
+                                                 const std::string &sourcePath,
+                                                 const std::string &targetPath);
 
 // The file's length in bytes; -1 when it cannot be opened or measured.
 std::int64_t GetFileLength(FileSystem &fileSystem, const std::string &path);

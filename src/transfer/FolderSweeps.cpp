@@ -1,6 +1,8 @@
 #include "transfer/FolderSweeps.h"
 
+#include "transfer/CopyGroup.h"
 #include "transfer/FileCopy.h"
+#include "transfer/FolderPair.h"
 #include "transfer/FolderPath.h"
 #include "transfer/MatchingFiles.h"
 #include "transfer/SizeText.h"
@@ -45,6 +47,8 @@ struct Side
     }
 };
 
+enum class Transfer { Copy, Move };
+
 void showClock(const TransferContext &context)
 {
     context.status.setTime(context.clock.clockText());
@@ -57,14 +61,29 @@ void resetAttributesIfAsked(const TransferContext &context, const std::string &p
         SetFileAttrs(context.fileSystem, path, AttrArchive);
 }
 
-// A sweep whose two folders are one would copy every file onto itself.
-bool isSameFolder(FileSystem &fileSystem, const std::string &from, const std::string &to)
+// Lists and counts what became of a group of copies: a copy on both sides,
+// a move on the To side only once its source is gone. The window's events
+// are dispatched as often as before (once per copy, once per step of a move)
+// but after the whole group is listed, so an event handler that cuts the
+// sweep short cannot leave a finished file unlisted.
+void showFinished(const TransferContext &context, Transfer transfer,
+                  const std::vector<CopyGroup::Finished> &finished, Side &from, Side &to,
+                  bool dispatch)
 {
-    const std::string identity = fileSystem.folderIdentity(from);
-    return !identity.empty() && identity == fileSystem.folderIdentity(to);
+    int dispatches = 0;
+    for (const auto &[entry, outcome] : finished) {
+        if (outcome == CopyGroup::Outcome::Failed)
+            continue;
+        from.record(entry);
+        ++dispatches;
+        if (transfer == Transfer::Copy || outcome == CopyGroup::Outcome::Moved) {
+            to.record(entry);
+            dispatches += transfer == Transfer::Move;
+        }
+    }
+    for (int index = 0; dispatch && index < dispatches; ++index)
+        context.events.processEvents();
 }
-
-enum class Transfer { Copy, Move };
 
 void transferFolder(const TransferContext &context, Transfer transfer, bool overwrite,
                     std::string fromFolder, std::string toFolder, const std::string &mask,
@@ -76,32 +95,37 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
         field->setText({});
     NormalizeDir(fromFolder);
     NormalizeDir(toFolder);
-    const bool sameFolder = isSameFolder(context.fileSystem, fromFolder, toFolder);
+    FileSystem &files = context.fileSystem;
+    FolderPair folders(files, fromFolder, toFolder);
 
-    FileEntry entry;
-    for (MatchingFiles files(context.fileSystem, fromFolder, mask); files.next(entry);) {
-        const std::string source = fromFolder + entry.name;
-        const std::string target = toFolder + entry.name;
-        showClock(context);
-        resetAttributesIfAsked(context, source);
-        if (sameFolder || (!overwrite && context.fileSystem.stat(target)))
-            continue;
-        if (!CopyFileWithProgress(context, source, target))
-            continue;
-
-        from.record(entry);
-        if (transfer == Transfer::Copy) {
-            to.record(entry);
-            context.events.processEvents();
-            continue;
+    CopyGroup group(files, toFolder, transfer == Transfer::Move);
+    const auto finishGroup = [&](bool dispatch) {
+        showFinished(context, transfer, group.complete(), from, to, dispatch);
+    };
+    try {
+        FileEntry entry;
+        for (MatchingFiles matching(files, fromFolder, mask); matching.next(entry);) {
+            const std::string source = fromFolder + entry.name;
+            const std::string target = toFolder + entry.name;
+            showClock(context);
+            resetAttributesIfAsked(context, source);
+            if (group.holdsNameLike(entry.name))
+                finishGroup(true);
+            if ((!overwrite && files.stat(target)) || folders.isOneFolder())
+                continue;
+            std::unique_ptr<TemporaryTarget> copy = copyToTemporary(context, source, target);
+            if (!copy)
+                continue;
+            group.add(entry, source, std::move(copy), context.clock.tickCount());
+            if (group.isDue(context.clock.tickCount()))
+                finishGroup(true);
         }
-        context.events.processEvents();
-        // A read-only source could not be removed otherwise.
-        SetFileAttrs(context.fileSystem, source, AttrArchive);
-        if (context.fileSystem.deleteFile(source)) {
-            to.record(entry);
-            context.events.processEvents();
-        }
+        finishGroup(true);
+    } catch (...) {
+        // Whatever ends the sweep, what is already copied is finished first,
+        // so nothing copied is lost or copied again.
+        finishGroup(false);
+        throw;
     }
     from.totals.show(from.countBox, from.sizeBox);
     to.totals.show(to.countBox, to.sizeBox);

@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 #include "transfer/FolderPath.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace zolvarin {
@@ -58,13 +57,10 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath)
 {
     // Creating the temporary file would succeed where the target itself may
     // not be replaced, so ask first, as creating the target would have.
-    if (const std::optional<FileEntry> existing = m_fileSystem.stat(m_targetPath);
-        existing && (existing->attributes & (AttrReadOnly | AttrSystem)))
-        throw IoError(EACCES);
+    if (const int refusal = m_fileSystem.replaceRefusal(m_targetPath))
+        throw IoError(refusal);
 
-    const std::string_view name = fileNamePart(m_targetPath);
-    m_temporaryPath = m_targetPath.substr(0, m_targetPath.size() - name.size())
-                      + temporaryNameFor(name);
+    m_temporaryPath = folder() + temporaryNameFor(fileNamePart(m_targetPath));
     int error = 0;
     m_file = m_fileSystem.create(m_temporaryPath, error);
     if (!m_file)
@@ -73,22 +69,28 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath)
 
 TemporaryTarget::~TemporaryTarget()
 {
-    if (m_committed)
+    if (m_renamed)
         return;
     m_file.reset();
     m_fileSystem.deleteFile(m_temporaryPath);
 }
 
-bool TemporaryTarget::commit()
+std::string TemporaryTarget::folder() const
 {
-    const bool finished = m_file->finish();
+    return m_targetPath.substr(0, m_targetPath.size() - fileNamePart(m_targetPath).size());
+}
+
+bool TemporaryTarget::close()
+{
+    const bool closed = m_file->close();
     m_file.reset();
-    m_committed = finished && m_fileSystem.rename(m_temporaryPath, m_targetPath);
-    // A folder in the target's place is a target that cannot be created, not
-    // a copy that failed part-way: it would fail the same way on every run.
-    if (finished && !m_committed && !m_fileSystem.folderIdentity(m_targetPath).empty())
-        throw IoError(EISDIR);
-    return m_committed;
+    return closed;
+}
+
+bool TemporaryTarget::rename()
+{
+    m_renamed = !m_file && m_fileSystem.rename(m_temporaryPath, m_targetPath);
+    return m_renamed;
 }
 
 } // namespace zolvarin

@@ -14,14 +14,14 @@ std::string temporaryNameFor(std::string_view targetName);
 bool isTemporaryName(std::string_view name);
 
 // A target file written under its temporary name and renamed over the
-// target only when complete. Unless committed, the temporary file is
-// closed and deleted when this goes, whichever way the copy ends.
+// target only when complete and durable. Unless renamed, the temporary file
+// is closed and deleted when this goes, whichever way the copy ends.
 class TemporaryTarget
 {
 public:
     // Raises IoError with the system's code when the target may not be
-    // replaced (read-only or system) or the temporary file cannot be created
-    // (the folder is missing or not writable).
+    // replaced (read-only, system, a folder) or the temporary file cannot be
+    // created (the folder is missing or not writable).
     TemporaryTarget(FileSystem &fileSystem, std::string targetPath);
     ~TemporaryTarget();
     TemporaryTarget(const TemporaryTarget &) = delete;
@@ -29,17 +29,22 @@ public:
 
     std::int64_t write(const char *data, std::size_t size) { return m_file->write(data, size); }
 
-    // Makes the content durable and renames it over the target; false (and
-    // the temporary file gone) when either step failed. Raises IoError
-    // (EISDIR) when a folder stands in the target's place.
-    bool commit();
+    // Hands the whole content to the file system; false when that failed.
+    bool close();
+    // Renames the closed file over the target; the caller has made its
+    // content durable first. False when the rename failed.
+    bool rename();
+
+    const std::string &targetPath() const { return m_targetPath; }
+    // The target's folder, as its path spells it.
+    std::string folder() const;
 
 private:
     FileSystem &m_fileSystem;
     std::string m_targetPath;
     std::string m_temporaryPath;
     std::unique_ptr<WritableFile> m_file;
-    bool m_committed = false;
+    bool m_renamed = false;
 };
 
 } // namespace zolvarin

@@ -1,3 +1,4 @@
+#include "platform/Error.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
 #include "platform/NetErrorCodes.h"
@@ -170,6 +171,48 @@ TEST_F(ShareSweepTest, AServerStoppedDuringACopyToZLeavesNoFileUnderTheTargetNam
     EXPECT_FALSE(fs::exists(server->shareFolder() / "OUT" / "BIG.BIN"));
     EXPECT_TRUE(toList.names.empty());
     EXPECT_TRUE(contents(localFolder).at("BIG.BIN") == content) << "a failed move keeps its source";
+}
+
+TEST_F(ShareSweepTest, AMoveOntoItselfThroughTheSharesLocalPathKeepsEveryFile)
+{
+    putOnServer("IN/A.TXT", "a");
+    putOnServer("IN/B.TXT", "bb");
+    const std::map<std::string, std::string> expected = {{"A.TXT", "a"}, {"B.TXT", "bb"}};
+    const std::string localIn = (server->shareFolder() / "IN").string();
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
+
+    const std::pair<std::string, std::string> aliases[] = {{"Y:", localIn}, {localIn, "Z:"}};
+    for (const auto &[from, to] : aliases) {
+        for (const bool move : {true, false}) {
+            SCOPED_TRACE(from + " -> " + to + (move ? " move" : " copy"));
+            copy(move, from, to, "*.*");
+
+            EXPECT_EQ(contents(server->shareFolder() / "IN"), expected);
+            EXPECT_TRUE(fromList.names.empty());
+            EXPECT_TRUE(toList.names.empty());
+        }
+    }
+}
+
+TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
+{
+    putOnServer("OUT/HIDDEN.TXT", "keep");
+    ASSERT_EQ(server->runClient("setmode OUT\\HIDDEN.TXT +h"), 0);
+    std::ofstream(localFolder / "HIDDEN.TXT") << "replacement";
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    int code = 0;
+    try {
+        copy(true, localFolder.string(), "Z:", "*.*");
+    } catch (const IoError &error) {
+        code = error.code();
+    }
+
+    EXPECT_EQ(code, EACCES);
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), (std::map<std::string, std::string>{{"HIDDEN.TXT", "keep"}}));
+    EXPECT_EQ(contents(localFolder).at("HIDDEN.TXT"), "replacement");
+    EXPECT_EQ(status.infoHistory, std::vector<std::string>{"Copy: 0% \"HIDDEN.TXT\""});
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(SmbFileSystemTest, CreateWritesNewAndEmptiesExistingButRefusesReadOnly)
             const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
             ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
         }
-        EXPECT_TRUE(file->finish());
+        EXPECT_TRUE(file->close());
         EXPECT_TRUE(serverContent(name + 1) == content) << name;
     }
 

@@ -29,7 +29,7 @@ public:
     {
     public:
         std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
-        bool finish() override { return true; }
+        bool close() override { return true; }
     };
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
@@ -55,6 +55,21 @@ public:
     bool rename(const std::string &from, const std::string &to) override
     {
         calls.push_back("rename " + from + " " + to);
+        return true;
+    }
+    int replaceRefusal(const std::string &path) override
+    {
+        calls.push_back("refusal " + path);
+        return 0;
+    }
+    bool flushContents(const std::string &folder) override
+    {
+        calls.push_back("flush contents " + folder);
+        return true;
+    }
+    bool flushFolder(const std::string &folder) override
+    {
+        calls.push_back("flush folder " + folder);
         return true;
     }
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &) override
@@ -119,28 +134,32 @@ TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
     int error = 0;
     router.stat("/home/u/Y:\\x");
     router.openRead("relative", error);
-    router.enumerate("X:\\");
     router.create("/tmp/a", error);
     EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
-                                                     "enumerate X:\\", "create /tmp/a"}));
+                                                     "create /tmp/a"}));
     EXPECT_TRUE(y->calls.empty());
 }
 
-TEST_F(Router, AnUnboundDriveHasNothing)
+TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
 {
-    FileEntry entry;
-    EXPECT_FALSE(router.enumerate("Z:\\")->next(entry));
-    EXPECT_FALSE(router.stat("Z:\\a"));
-    EXPECT_FALSE(router.deleteFile("Z:\\a"));
-    EXPECT_FALSE(router.setAttributes("z:\\a", AttrArchive));
-    EXPECT_FALSE(router.rename("Z:\\a", "Z:\\b"));
-    EXPECT_EQ(router.folderIdentity("Z:"), "");
-    int error = 0;
-    EXPECT_FALSE(router.openRead("Z:\\a", error));
-    EXPECT_EQ(error, ENOENT);
-    error = 0;
-    EXPECT_FALSE(router.create("Z:\\a", error));
-    EXPECT_EQ(error, ENOENT);
+    // "C:\OUT" from a list made on Windows is no relative file name here.
+    for (const std::string drive : {"Z:", "C:", "x:"}) {
+        SCOPED_TRACE(drive);
+        FileEntry entry;
+        EXPECT_FALSE(router.enumerate(drive + "\\")->next(entry));
+        EXPECT_FALSE(router.stat(drive + "\\a"));
+        EXPECT_FALSE(router.deleteFile(drive + "\\a"));
+        EXPECT_FALSE(router.setAttributes(drive + "\\a", AttrArchive));
+        EXPECT_FALSE(router.rename(drive + "\\a", drive + "\\b"));
+        EXPECT_FALSE(router.flushContents(drive + "\\"));
+        EXPECT_EQ(router.folderIdentity(drive), "");
+        int error = 0;
+        EXPECT_FALSE(router.openRead(drive + "\\a", error));
+        EXPECT_EQ(error, ENOENT);
+        error = 0;
+        EXPECT_FALSE(router.create(drive + "OUT\\a", error));
+        EXPECT_EQ(error, ENOENT);
+    }
     EXPECT_TRUE(local.calls.empty());
     EXPECT_TRUE(y->calls.empty());
 }

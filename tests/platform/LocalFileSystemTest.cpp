@@ -106,7 +106,7 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
     auto file = files.create(tree.path("d/old"), error);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->write("new", 3), 3);
-    EXPECT_TRUE(file->finish());
+    EXPECT_TRUE(file->close());
     EXPECT_EQ(tree.read("d/old"), "new");
 }
 
@@ -153,6 +153,29 @@ TEST_F(LocalFiles, RenameReplacesAndDeleteRemoves)
     EXPECT_TRUE(files.deleteFile(tree.path("d/old")));
     EXPECT_FALSE(tree.exists("d/old"));
     EXPECT_FALSE(files.deleteFile(tree.path("d/old")));
+}
+
+TEST_F(LocalFiles, ReplaceRefusalNamesWhatMayNotBeReplaced)
+{
+    tree.write("d/plain", "p");
+    tree.write("d/.hidden", "h"); // hidden only by its name: replaced as any other
+    tree.write("d/locked", "l");
+    makeReadOnly("d/locked");
+    tree.makeFolder("d/folder");
+
+    const std::map<std::string, int> expected = {
+        {"plain", 0}, {".hidden", 0}, {"missing", 0}, {"locked", EACCES}, {"folder", EISDIR}};
+    for (const auto &[name, refusal] : expected)
+        EXPECT_EQ(files.replaceRefusal(tree.path("d/" + name)), refusal) << name;
+}
+
+TEST_F(LocalFiles, FlushesNeedAFolderThatExists)
+{
+    tree.makeFolder("d");
+    EXPECT_TRUE(files.flushContents(tree.path("d") + '/'));
+    EXPECT_TRUE(files.flushFolder(tree.path("d") + '/'));
+    EXPECT_FALSE(files.flushContents(tree.path("missing") + '/'));
+    EXPECT_FALSE(files.flushFolder(tree.path("missing") + '/'));
 }
 
 TEST_F(LocalFiles, FolderIdentityFollowsLinks)

@@ -69,8 +69,8 @@ private:
 class FakeWritable : public WritableFile
 {
 public:
-    FakeWritable(FakeFileSystem &fileSystem, FakeFileSystem::File &file)
-        : m_fileSystem(fileSystem), m_file(file)
+    FakeWritable(FakeFileSystem &fileSystem, FakeFileSystem::File &file, std::string path)
+        : m_fileSystem(fileSystem), m_file(file), m_path(std::move(path))
     {
     }
 
@@ -89,11 +89,16 @@ public:
         return room;
     }
 
-    bool finish() override { return !m_fileSystem.finishFails; }
+    bool close() override
+    {
+        m_fileSystem.journal.push_back("close " + m_path);
+        return !m_fileSystem.closeFails;
+    }
 
 private:
     FakeFileSystem &m_fileSystem;
     FakeFileSystem::File &m_file;
+    std::string m_path;
 };
 
 } // namespace
@@ -124,7 +129,10 @@ std::optional<FileEntry> FakeFileSystem::stat(const std::string &path)
 
 bool FakeFileSystem::deleteFile(const std::string &path)
 {
-    return !undeletable.contains(path) && files.erase(path) == 1;
+    if (undeletable.contains(path) || files.erase(path) != 1)
+        return false;
+    journal.push_back("delete " + path);
+    return true;
 }
 
 bool FakeFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
@@ -144,7 +152,29 @@ bool FakeFileSystem::rename(const std::string &from, const std::string &to)
     File moved = std::move(found->second);
     files.erase(found);
     files[to] = std::move(moved);
+    journal.push_back("rename " + from + " " + to);
     return true;
+}
+
+int FakeFileSystem::replaceRefusal(const std::string &path)
+{
+    if (folders.contains(path + "/"))
+        return EISDIR;
+    const std::uint32_t refused = AttrReadOnly | AttrSystem | (hiddenIsReal ? std::uint32_t(AttrHidden) : 0u);
+    const auto found = files.find(path);
+    return found != files.end() && (found->second.attributes & refused) ? EACCES : 0;
+}
+
+bool FakeFileSystem::flushContents(const std::string &folder)
+{
+    journal.push_back("flush contents " + folder);
+    return !flushContentsFails;
+}
+
+bool FakeFileSystem::flushFolder(const std::string &folder)
+{
+    journal.push_back("flush folder " + folder);
+    return !flushFolderFails;
 }
 
 std::unique_ptr<ReadableFile> FakeFileSystem::openRead(const std::string &path, int &error)
@@ -171,9 +201,10 @@ std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, in
         return nullptr;
     }
     ++created;
+    journal.push_back("create " + path);
     File &file = files[path];
     file = File{};
-    return std::make_unique<FakeWritable>(*this, file);
+    return std::make_unique<FakeWritable>(*this, file, path);
 }
 
 std::string FakeFileSystem::folderIdentity(const std::string &folder)

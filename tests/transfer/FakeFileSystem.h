@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zolvarin::test {
 
@@ -33,6 +34,9 @@ public:
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
+    int replaceRefusal(const std::string &path) override;
+    bool flushContents(const std::string &folder) override;
+    bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
@@ -46,12 +50,19 @@ public:
     std::optional<std::int64_t> readFailsAfter; // bytes a read delivers before it reports an error
     std::set<std::string> undeletable;
     std::set<std::string> vanishBeforeOpen; // listed, but gone when opened
-    bool finishFails = false;
+    bool closeFails = false;
+    bool flushContentsFails = false;
     bool renameFails = false;
+    bool flushFolderFails = false;
+    // Hidden refuses replacing, as on a share.
+    bool hiddenIsReal = false;
     // Written content is only counted, not kept (for files of gigabytes).
     bool discardWrites = false;
 
     int created = 0;
+    // What changed the files, in order: "create P", "close P", "rename A B",
+    // "flush contents F", "flush folder F", "delete P".
+    std::vector<std::string> journal;
 };
 
 } // namespace zolvarin::test

@@ -116,7 +116,8 @@ TEST_F(FileCopy, FailurePartWayLeavesTargetAndSourceAsTheyWere)
         {"short write on a full disk", [](FakeFileSystem &fs) { fs.diskSpace = 20000; }},
         {"write error", [](FakeFileSystem &fs) { fs.diskSpace = 16384; }},
         {"read error", [](FakeFileSystem &fs) { fs.readFailsAfter = 16384; }},
-        {"flush to disk fails", [](FakeFileSystem &fs) { fs.finishFails = true; }},
+        {"closing the written file fails", [](FakeFileSystem &fs) { fs.closeFails = true; }},
+        {"flush to disk fails", [](FakeFileSystem &fs) { fs.flushContentsFails = true; }},
         {"rename over the target fails", [](FakeFileSystem &fs) { fs.renameFails = true; }},
     };
     for (const Case &c : cases) {

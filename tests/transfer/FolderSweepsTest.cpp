@@ -1,5 +1,7 @@
 #include "TransferFixture.h"
 
+#include "platform/DriveTable.h"
+#include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
 #include "support/TempFolder.h"
 #include "transfer/FolderSweeps.h"
@@ -328,6 +330,41 @@ TEST_F(FolderSweeps, ViewListsAndResetsBothFolders)
     EXPECT_FALSE(ownerMayWrite(tree.path("out/c.doc")));
     EXPECT_EQ(ports.pump.dispatches, 1);
     EXPECT_EQ(ports.clock.textReads, 1);
+}
+
+TEST_F(FolderSweeps, DriveLettersOtherThanTheBoundOnesNameNoFolder)
+{
+    tree.write("in/a.txt", "keep");
+    DriveTable drives;
+    FileSystemRouter router(drives, files);
+    TransferPorts routed(router);
+    // A relative file name would land in the working folder: make it ours.
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(tree.path());
+
+    for (const char *folder : {"C:\\OUT", "d:", "Y:\\"}) {
+        SCOPED_TRACE(folder);
+        for (auto *sweep : {&CopyFolder, &MoveFolder}) {
+            EXPECT_EQ(ioErrorCode([&] {
+                          sweep(routed.context, true, from, folder, "*.*", fromList, toList, fromCount,
+                                toCount, fromSize, toSize);
+                      }),
+                      ENOENT);
+            EXPECT_EQ(routed.status.dispatchesBeforeInfo.size(), routed.status.infoHistory.size());
+            sweep(routed.context, true, folder, to, "*.*", fromList, toList, fromCount, toCount,
+                  fromSize, toSize);
+            EXPECT_TRUE(fromList.names.empty());
+            expectFields("", "", "", "");
+        }
+    }
+    fs::current_path(workingFolder);
+
+    EXPECT_EQ(tree.read("in/a.txt"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), fs::directory_iterator()), 2)
+        << "nothing but in/ and out/";
+    EXPECT_TRUE(fs::is_empty(to));
+    for (const std::string &text : routed.status.infoHistory)
+        EXPECT_EQ(text, "Copy: 0% \"a.txt\"") << "the error comes before any block";
 }
 
 } // namespace

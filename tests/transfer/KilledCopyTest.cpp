@@ -80,5 +80,46 @@ TEST_F(KilledCopy, NewTargetIsNotThereAndTheNextRunCopiesIt)
     EXPECT_FALSE(tree.exists(temporary));
 }
 
+// Moves the .bin files of in/ to out/, overwrite off; kills the process at
+// the given dispatch when there is one.
+std::vector<std::string> moveBinFiles(const TempFolder &tree, int killAt = -1)
+{
+    LocalFileSystem files;
+    TransferPorts ports(files);
+    ports.pump.onDispatch = [&] {
+        if (ports.pump.dispatches == killAt)
+            std::raise(SIGKILL);
+    };
+    RecordingFileList fromList, toList;
+    RecordingTextField fromCount, toCount, fromSize, toSize;
+    MoveFolder(ports.context, false, tree.path("in"), tree.path("out"), "*.bin", fromList, toList,
+               fromCount, toCount, fromSize, toSize);
+    return toList.names;
+}
+
+TEST_F(KilledCopy, MoveKilledPartWayThroughAGroupLosesNothing)
+{
+    const std::vector<std::string> names{"a.bin", "b.bin", "c.bin"};
+    for (const std::string &name : names)
+        tree.write("in/" + name, content + name);
+    tree.write("in/data.bin", ""); // takes no part
+    // A file of 200,000 bytes takes 57 dispatches: die in the third copy,
+    // with the first two waiting in their group.
+    EXPECT_EXIT((moveBinFiles(tree, 2 * 57 + 20), std::exit(0)), testing::KilledBySignal(SIGKILL), "");
+
+    for (const std::string &name : names) {
+        EXPECT_EQ(tree.read("in/" + name), content + name) << "no source goes before its copy is durable";
+        EXPECT_FALSE(tree.exists("out/" + name)) << "a waiting copy is not under its name yet";
+        EXPECT_TRUE(tree.exists("out/" + temporaryNameFor(name))) << "the child died too late";
+    }
+
+    EXPECT_EQ(moveBinFiles(tree), names);
+    for (const std::string &name : names) {
+        EXPECT_EQ(tree.read("out/" + name), content + name);
+        EXPECT_FALSE(tree.exists("in/" + name));
+        EXPECT_FALSE(tree.exists("out/" + temporaryNameFor(name)));
+    }
+}
+
 } // namespace
 } // namespace zolvarin::test

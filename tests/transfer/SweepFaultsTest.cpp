@@ -15,6 +15,10 @@ namespace {
 class SweepFaults : public testing::Test
 {
 protected:
+    // Before its first copy a sweep creates (and deletes) one probe file in
+    // the To folder, to learn whether it is the From folder under another name.
+    static constexpr int kProbe = 1;
+
     SweepFaults()
     {
         files.addFolder("/in/");
@@ -96,7 +100,7 @@ TEST_F(SweepFaults, SourceThatVanishedAfterListingIsPassedOver)
 
     EXPECT_EQ(fromList.names, std::vector<std::string>{"b.txt"});
     EXPECT_EQ(toList.names, std::vector<std::string>{"b.txt"});
-    EXPECT_EQ(files.created, 1);
+    EXPECT_EQ(files.created, kProbe + 1);
 }
 
 TEST_F(SweepFaults, TargetThatCannotBeCreatedEndsTheSweepAtThatFile)
@@ -146,7 +150,7 @@ TEST_F(SweepFaults, UnsafeNamesFromABackEndArePassedOver)
     sweep(false);
 
     EXPECT_EQ(toList.names, std::vector<std::string>{"ok.txt"});
-    EXPECT_EQ(files.created, 1);
+    EXPECT_EQ(files.created, kProbe + 1);
 }
 
 TEST_F(SweepFaults, TotalsBeyondTwoGigabytesShowTrueSize)

@@ -1,0 +1,77 @@
+#include "transfer/CopyGroup.h"
+
+#include "model/TextRules.h"
+
+#include <utility>
+
+namespace zolvarin {
+namespace {
+
+std::string caseless(std::string name)
+{
+    UpCaseStr1251(name);
+    return name;
+}
+
+} // namespace
+
+CopyGroup::CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources, Limits limits)
+    : m_fileSystem(fileSystem), m_folder(std::move(folder)), m_deleteSources(deleteSources),
+      m_limits(limits)
+{
+}
+
+void CopyGroup::add(const FileEntry &entry, std::string sourcePath,
+                    std::unique_ptr<TemporaryTarget> copy, std::uint32_t tick)
+{
+    if (m_waiting.empty())
+        m_firstTick = tick;
+    m_bytes += entry.length;
+    m_caselessNames.insert(caseless(entry.name));
+    m_waiting.push_back({entry, std::move(sourcePath), std::move(copy)});
+}
+
+bool CopyGroup::isDue(std::uint32_t tick) const
+{
+    return !m_waiting.empty()
+           && (m_waiting.size() >= m_limits.files || m_bytes >= m_limits.bytes
+               || std::uint32_t(tick - m_firstTick) >= m_limits.milliseconds);
+}
+
+bool CopyGroup::holdsNameLike(const std::string &name) const
+{
+    return m_caselessNames.contains(caseless(name));
+}
+
+std::vector<CopyGroup::Finished> CopyGroup::complete()
+{
+    std::vector<Waiting> waiting = std::exchange(m_waiting, {});
+    m_caselessNames.clear();
+    m_bytes = 0;
+    std::vector<Finished> finished;
+    finished.reserve(waiting.size());
+    if (waiting.empty())
+        return finished;
+
+    const bool durable = m_fileSystem.flushContents(m_folder);
+    for (Waiting &file : waiting) {
+        const bool renamed = durable && file.copy->rename();
+        finished.push_back({std::move(file.entry), renamed ? Outcome::Copied : Outcome::Failed});
+    }
+    // A deletion that a power loss could keep while losing the rename would
+    // lose the file: the sources wait for the folder.
+    if (!m_fileSystem.flushFolder(m_folder) || !m_deleteSources)
+        return finished;
+    for (std::size_t index = 0; index < waiting.size(); ++index) {
+        if (finished[index].outcome != Outcome::Copied)
+            continue;
+        // A read-only source could not be removed otherwise.
+        if (finished[index].entry.attributes != AttrArchive)
+            m_fileSystem.setAttributes(waiting[index].sourcePath, AttrArchive);
+        if (m_fileSystem.deleteFile(waiting[index].sourcePath))
+            finished[index].outcome = Outcome::Moved;
+    }
+    return finished;
+}
+
+} // namespace zolvarin

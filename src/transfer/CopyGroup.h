@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "transfer/TemporaryTarget.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace zolvarin {
+
+// Complete copies into one folder that wait under their temporary names, so
+// that all of them are made durable by one flush. Completing the group keeps,
+// for every file, the order: content durable, renamed over the target, the
+// rename durable, and only then (moving) the source deleted.
+class CopyGroup
+{
+public:
+    struct Limits
+    {
+        std::size_t files;
+        std::int64_t bytes;
+        std::uint32_t milliseconds;
+    };
+    // Bounds on what a power loss may take back and on how late a file shows
+    // up under its name.
+    static constexpr Limits kLimits{10000, 256 * 1024 * 1024, 2000};
+
+    enum class Outcome {
+        Failed, // the copy could not be made durable: the target is as it was
+        Copied, // durable under the target name (moving: the source stays)
+        Moved,  // and the source deleted
+    };
+    struct Finished
+    {
+        FileEntry entry;
+        Outcome outcome;
+    };
+
+    CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources,
+              Limits limits = kLimits);
+
+    // `tick` is the clock's millisecond count when the copy ended.
+    void add(const FileEntry &entry, std::string sourcePath, std::unique_ptr<TemporaryTarget> copy,
+             std::uint32_t tick);
+    bool isDue(std::uint32_t tick) const;
+    // Whether a waiting copy has this name as a share would compare it,
+    // without regard to case: its target must be in place before another
+    // file of that name is looked for or copied.
+    bool holdsNameLike(const std::string &name) const;
+
+    // Finishes every waiting copy and empties the group; what became of
+    // each, in the order they were added. Never raises for a file that fails.
+    std::vector<Finished> complete();
+
+private:
+    struct Waiting
+    {
+        FileEntry entry;
+        std::string sourcePath;
+        std::unique_ptr<TemporaryTarget> copy;
+    };
+
+    FileSystem &m_fileSystem;
+    std::string m_folder;
+    bool m_deleteSources;
+    Limits m_limits;
+    std::vector<Waiting> m_waiting;
+    std::unordered_set<std::string> m_caselessNames;
+    std::int64_t m_bytes = 0;
+    std::uint32_t m_firstTick = 0;
+};
+
+} // namespace zolvarin

@@ -1,0 +1,38 @@
+#include "transfer/FolderPair.h"
+
+#include "transfer/TemporaryTarget.h"
+
+#include <random>
+
+namespace zolvarin {
+
+FolderPair::FolderPair(FileSystem &fileSystem, std::string from, std::string to)
+    : m_fileSystem(fileSystem), m_from(std::move(from)), m_to(std::move(to))
+{
+    const std::string identity = m_fileSystem.folderIdentity(m_from);
+    if (!identity.empty() && identity == m_fileSystem.folderIdentity(m_to))
+        m_oneFolder = true;
+}
+
+bool FolderPair::isOneFolder()
+{
+    if (!m_oneFolder)
+        m_oneFolder = probe();
+    return *m_oneFolder;
+}
+
+bool FolderPair::probe()
+{
+    // A name no real file has, of the kind the sweeps pass over, so that a
+    // probe left behind by a crash is never listed or copied.
+    const std::string name = temporaryNameFor(std::to_string(std::random_device()()) + ':'
+                                              + std::to_string(std::random_device()()));
+    int error = 0;
+    if (!m_fileSystem.create(m_to + name, error))
+        return false; // the copy itself will say what is wrong with the To folder
+    const bool seen = m_fileSystem.stat(m_from + name).has_value();
+    m_fileSystem.deleteFile(m_to + name);
+    return seen;
+}
+
+} // namespace zolvarin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <optional>
+#include <string>
+
+namespace zolvarin {
+
+// The From and To folders of a sweep, and whether they are one folder,
+// whatever names lead to them: a share and its local path, or one share
+// under two server names, have different identities.
+class FolderPair
+{
+public:
+    FolderPair(FileSystem &fileSystem, std::string from, std::string to);
+
+    // The same identity, or else (asked once, when the first file is about to
+    // be copied) a file created in the To folder shows up in the From folder.
+    bool isOneFolder();
+
+private:
+    bool probe();
+
+    FileSystem &m_fileSystem;
+    std::string m_from;
+    std::string m_to;
+    std::optional<bool> m_oneFolder;
+};
+
+} // namespace zolvarin
