@@ -6,6 +6,10 @@ target_compile_options(zolvarin_options INTERFACE
 target_compile_definitions(zolvarin_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 
+if(ZOLVARIN_WERROR)
+  target_compile_options(zolvarin_options INTERFACE -Werror)
+endif()
+
 if(ZOLVARIN_SANITIZE)
   target_compile_options(zolvarin_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
