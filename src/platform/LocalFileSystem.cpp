@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/PathParts.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -134,12 +135,6 @@ private:
     FileDescriptor m_fd;
 };
 
-std::string nameOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Opens without blocking on a FIFO, then lets only regular files through.
 int openRegular(const std::string &path, int flags, int &error)
 {
@@ -171,7 +166,7 @@ std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
     struct stat info;
     if (::stat(localPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return entryOf(nameOf(path), info);
+    return entryOf(std::string(fileNamePart(path)), info);
 }
 
 bool LocalFileSystem::deleteFile(const std::string &path)
