@@ -29,6 +29,7 @@ class NoOptions : public Options
 {
 public:
     bool isOn(Option) const override { return false; }
+    std::string logFileName() const override { return {}; }
 };
 
 long peakMemoryKiB()
