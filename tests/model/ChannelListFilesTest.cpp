@@ -49,7 +49,7 @@ protected:
         return list;
     }
 
-    TempFolder dir;
+    test::TempFolder dir;
     std::string appDir = dir.path() + "/";
 };
 
@@ -201,7 +201,7 @@ TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
     saved.definitions = {"d"};
     for (const char *blocked : {"ListChan.1.new", "ListChan.0.new"}) {
         SCOPED_TRACE(blocked);
-        TempFolder fresh;
+        test::TempFolder fresh;
         appDir = fresh.path() + "/";
         // A folder where the staging file must go makes the write fail even for root.
         ASSERT_EQ(::mkdir(path(blocked).c_str(), 0700), 0);
@@ -232,7 +232,7 @@ TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
     };
     for (const auto &[kind, makeLink] : leftovers) {
         SCOPED_TRACE(kind);
-        TempFolder fresh;
+        test::TempFolder fresh;
         appDir = fresh.path() + "/";
         write("other.txt", "someone else's file");
         for (const char *staging : {"ListChan.1.new", "ListChan.0.new"})
