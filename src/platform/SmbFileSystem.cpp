@@ -1,7 +1,6 @@
 #include "platform/SmbFileSystem.h"
 
 #include "platform/Encoding.h"
-#include "platform/PathParts.h"
 #include "platform/SmbFiles.h"
 
 #include <libsmbclient.h>
@@ -104,7 +103,9 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
     struct stat info {};
     if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return FileEntry{std::string(fileNamePart(path)), std::int64_t(info.st_size), attributesOfMode(info.st_mode)};
+    const std::size_t nameStart = path.find_last_of("\\/");
+    std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
+    return FileEntry{std::move(name), std::int64_t(info.st_size), attributesOfMode(info.st_mode)};
 }
 
 bool SmbFileSystem::deleteFile(const std::string &path)
