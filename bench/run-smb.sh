@@ -26,7 +26,7 @@ fi
 work=$(mktemp -d /tmp/zolvarin-smb-bench-XXXXXX)
 smbd_pid=
 cleanup() {
-    [ -n "$smbd_pid" ] && kill -KILL -- "-$smbd_pid" 2>/dev/null
+    [ -n "$smbd_pid" ] && kill -KILL "$smbd_pid" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -35,33 +35,16 @@ trap cleanup EXIT
 mkdir -p "$work"/{share,private,lock,state,cache,pid,ncalrpc,local}
 user=$(id -un)
 password="bench-$RANDOM-$RANDOM"
-cat >"$work/smb.conf" <<CONF
-[global]
-  server role = standalone server
-  interfaces = $address/8
-  bind interfaces only = yes
-  smb ports = 445
-  map to guest = never
-  passdb backend = tdbsam:$work/private/passdb.tdb
-  private dir = $work/private
-  lock directory = $work/lock
-  state directory = $work/state
-  cache directory = $work/cache
-  pid directory = $work/pid
-  ncalrpc dir = $work/ncalrpc
-  log file = $work/smbd.log
-  load printers = no
-  printcap name = /dev/null
-  disable spoolss = yes
-[share]
-  path = $work/share
-  read only = no
-CONF
+sed -e "s|@ROOT@|$work|g" -e "s|@ADDRESS@|$address|g" -e "s|@USER@|$user|g" \
+    tests/support/samba.conf.in >"$work/smb.conf"
 printf '%s\n%s\n' "$password" "$password" | smbpasswd -c "$work/smb.conf" -a -s "$user" >/dev/null
 install -m 600 /dev/null "$work/auth"
 printf 'username = %s\npassword = %s\n' "$user" "$password" >"$work/auth"
 
-smbd --foreground -s "$work/smb.conf" >"$work/smbd.out" 2>&1 &
+# smbd starts helpers (samba-dcerpcd, rpcd_*) in sessions of their own; as the
+# first process of a PID namespace it takes them with it when it ends, and it
+# ends with unshare.
+unshare --pid --fork --kill-child smbd --foreground -s "$work/smb.conf" >"$work/smbd.out" 2>&1 &
 smbd_pid=$!
 for _ in $(seq 100); do port_in_use && break; sleep 0.1; done
 

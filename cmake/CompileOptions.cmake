@@ -6,6 +6,13 @@ target_compile_options(zolvarin_options INTERFACE
 target_compile_definitions(zolvarin_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 
+if(ZOLVARIN_WERROR)
+  # GCC 12 warns of overlapping copies inside std::string when it optimises
+  # (GCC bug 105329); that one stays a warning there.
+  target_compile_options(zolvarin_options INTERFACE -Werror
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
+endif()
+
 if(ZOLVARIN_SANITIZE)
   target_compile_options(zolvarin_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   libsmbclient-dev samba smbclient
   locales  # what localedef builds the Windows-1251 test locale from
-  rsync xvfb adwaita-icon-theme fonts-dejavu-core
+  rsync adwaita-icon-theme fonts-dejavu-core
 )
 
 missing=()

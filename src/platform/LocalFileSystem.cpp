@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/PathParts.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -155,12 +156,6 @@ int openFolder(const std::string &folder)
     return ::open(localPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-std::string nameOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Opens without blocking on a FIFO, then lets only regular files through;
 // `info` describes the file opened.
 int openRegular(const std::string &path, int flags, struct stat &info, int &error)
@@ -196,7 +191,7 @@ std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
     struct stat info;
     if (::stat(localPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return entryOf(nameOf(path), info);
+    return entryOf(std::string(fileNamePart(path)), info);
 }
 
 bool LocalFileSystem::deleteFile(const std::string &path)

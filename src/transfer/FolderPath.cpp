@@ -4,14 +4,6 @@
 
 namespace zolvarin {
 
-bool isDrivePath(std::string_view path)
-{
-    if (path.size() < 2 || path[1] != ':')
-        return false;
-    const char letter = char(path[0] | 0x20);
-    return letter >= 'a' && letter <= 'z';
-}
-
 void NormalizeDir(std::string &folder)
 {
     CutSpaces(folder);
@@ -23,12 +15,6 @@ void NormalizeDir(std::string &folder)
         folder.push_back(separator);
     if (drive)
         UpCaseStr1251(folder);
-}
-
-std::string_view fileNamePart(std::string_view path)
-{
-    const std::size_t cut = path.find_last_of(isDrivePath(path) ? "\\:" : "/");
-    return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
 } // namespace zolvarin

@@ -4,10 +4,9 @@
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "support/MemoryChannelList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <fstream>
@@ -50,8 +49,8 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    std::string appDir = dir.path().toStdString() + "/";
+    test::TempFolder dir;
+    std::string appDir = dir.path() + "/";
 };
 
 TEST_F(ChannelListFiles, LoadReadsMarksNamesAndDefinitions)
@@ -202,8 +201,8 @@ TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
     saved.definitions = {"d"};
     for (const char *blocked : {"ListChan.1.new", "ListChan.0.new"}) {
         SCOPED_TRACE(blocked);
-        QTemporaryDir fresh;
-        appDir = fresh.path().toStdString() + "/";
+        test::TempFolder fresh;
+        appDir = fresh.path() + "/";
         // A folder where the staging file must go makes the write fail even for root.
         ASSERT_EQ(::mkdir(path(blocked).c_str(), 0700), 0);
         const std::string file = std::string(blocked).substr(0, 10);
@@ -233,8 +232,8 @@ TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
     };
     for (const auto &[kind, makeLink] : leftovers) {
         SCOPED_TRACE(kind);
-        QTemporaryDir fresh;
-        appDir = fresh.path().toStdString() + "/";
+        test::TempFolder fresh;
+        appDir = fresh.path() + "/";
         write("other.txt", "someone else's file");
         for (const char *staging : {"ListChan.1.new", "ListChan.0.new"})
             ASSERT_EQ(makeLink(path("other.txt").c_str(), path(staging).c_str()), 0);

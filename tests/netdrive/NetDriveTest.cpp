@@ -15,11 +15,6 @@ namespace {
 
 using Kind = ScriptedPrompter::Shown::Kind;
 
-std::string utf8ToModel(const char *utf8)
-{
-    return *utf8ToCp1251(utf8);
-}
-
 // Passes through to the real connector and counts the attempts.
 class CountingConnector : public ShareConnector
 {
@@ -166,7 +161,7 @@ TEST_F(NetDriveTest, MapShowsTheErrorBoxOnlyWhenAskedTo)
     EXPECT_EQ(prompter.beeps, 1);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, Kind::Error);
-    EXPECT_EQ(prompter.shown[0].text, utf8ToModel("СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ"));
+    EXPECT_EQ(prompter.shown[0].text, cp1251Text(u"СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ"));
 
     EXPECT_TRUE(MapNetDrive(drives, prompter, true, server->uncPath(), SambaServer::password, "Y"));
     EXPECT_EQ(prompter.shown.size(), 1u);
@@ -178,22 +173,22 @@ TEST(NetErrorBox, ShowsTheMessageOfEachCodeAfterABeep)
     const struct
     {
         int code;
-        const char *message;
+        const char16_t *message;
     } cases[] = {
-        {5, "ОТКАЗАНО В ДОСТУПЕ"},
-        {8, "НЕ хватает памяти"},
-        {50, "СЕТЕВЫЕ функции НЕ поддерживаются"},
-        {59, "СЕТЕВАЯ ОШИБКА"},
-        {67, "НЕ КОРРЕКТНОЕ СЕТЕВОЕ ИМЯ КОМПЬЮТЕРА"},
-        {85, "СОЕДИНЕНИЕ УЖЕ СУЩЕСТВУЕТ"},
-        {86, "НЕ КОРРЕКТНЫЙ ПАРОЛЬ"},
-        {87, "НЕ КОРРЕКТНЫЙ ВИРТУАЛЬНЫЙ ДИСК ИЛИ СЕТЕВОЕ ИМЯ"},
-        {487, "НЕ КОРРЕКТНЫЙ УКАЗАТЕЛЬ"},
-        {1200, "НЕ КОРРЕКТНОЕ ИМЯ ВИРТУАЛЬНОГО ДИСКА"},
-        {2250, "НЕ УДАЧНАЯ ПОПЫТКА СЕТЕВОГО СОЕДИНЕНИЯ"},
-        {2401, "НА ЗАДАННОМ ВИРТУАЛЬНОМ ДИСКЕ ОТКРЫТ ФАЙЛ"},
-        {53, "???"},
-        {-1, "???"},
+        {5, u"ОТКАЗАНО В ДОСТУПЕ"},
+        {8, u"НЕ хватает памяти"},
+        {50, u"СЕТЕВЫЕ функции НЕ поддерживаются"},
+        {59, u"СЕТЕВАЯ ОШИБКА"},
+        {67, u"НЕ КОРРЕКТНОЕ СЕТЕВОЕ ИМЯ КОМПЬЮТЕРА"},
+        {85, u"СОЕДИНЕНИЕ УЖЕ СУЩЕСТВУЕТ"},
+        {86, u"НЕ КОРРЕКТНЫЙ ПАРОЛЬ"},
+        {87, u"НЕ КОРРЕКТНЫЙ ВИРТУАЛЬНЫЙ ДИСК ИЛИ СЕТЕВОЕ ИМЯ"},
+        {487, u"НЕ КОРРЕКТНЫЙ УКАЗАТЕЛЬ"},
+        {1200, u"НЕ КОРРЕКТНОЕ ИМЯ ВИРТУАЛЬНОГО ДИСКА"},
+        {2250, u"НЕ УДАЧНАЯ ПОПЫТКА СЕТЕВОГО СОЕДИНЕНИЯ"},
+        {2401, u"НА ЗАДАННОМ ВИРТУАЛЬНОМ ДИСКЕ ОТКРЫТ ФАЙЛ"},
+        {53, u"???"},
+        {-1, u"???"},
     };
     for (const auto &c : cases) {
         ScriptedPrompter prompter;
@@ -201,7 +196,7 @@ TEST(NetErrorBox, ShowsTheMessageOfEachCodeAfterABeep)
         EXPECT_EQ(prompter.beeps, 1) << c.code;
         ASSERT_EQ(prompter.shown.size(), 1u) << c.code;
         EXPECT_EQ(prompter.shown[0].kind, Kind::Error);
-        EXPECT_EQ(prompter.shown[0].text, utf8ToModel("СЕТЕВАЯ ОШИБКА : ") + utf8ToModel(c.message)) << c.code;
+        EXPECT_EQ(prompter.shown[0].text, cp1251Text(u"СЕТЕВАЯ ОШИБКА : ") + cp1251Text(c.message)) << c.code;
     }
     ScriptedPrompter silent;
     ShowNetError(silent, 0);

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+#include <thread>
+
 namespace zolvarin {
 namespace {
 
@@ -23,12 +26,16 @@ TEST(SystemClock, ALocaleWindows1251CannotWriteStillGivesAClock)
     }
 }
 
-TEST(SystemClock, TickCountMovesForward)
+TEST(SystemClock, TickCountMovesForwardInMilliseconds)
 {
     SystemClock clock;
     const std::uint32_t first = clock.tickCount();
-    const std::uint32_t later = clock.tickCount();
-    EXPECT_LT(std::uint32_t(later - first), 1000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::uint32_t elapsed = clock.tickCount() - first;
+    // A clock that stands still, runs backwards or counts in other units
+    // fails; the upper bound leaves a loaded machine seconds of slack.
+    EXPECT_GE(elapsed, 100u);
+    EXPECT_LT(elapsed, 10000u);
 }
 
 } // namespace

@@ -10,7 +10,11 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -84,6 +88,24 @@ int runProgram(const std::vector<std::string> &args, const std::string &input,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void replaceAll(std::string &text, const std::string &mark, const std::string &value)
+{
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+
+// The server's configuration: the template the SMB benchmark shares, filled in.
+std::string configurationText(const std::string &root, const std::string &address, const std::string &user)
+{
+    std::ostringstream text;
+    text << std::ifstream(ZOLVARIN_SAMBA_CONF_TEMPLATE).rdbuf();
+    std::string config = text.str();
+    replaceAll(config, "@ROOT@", root);
+    replaceAll(config, "@ADDRESS@", address);
+    replaceAll(config, "@USER@", user);
+    return config;
+}
+
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream(path) << text;
@@ -110,34 +132,10 @@ void SambaServer::start()
     m_address = freeLoopbackAddress();
     ASSERT_FALSE(m_address.empty()) << "no free loopback address for smbd";
 
-    const std::string root = m_root.string();
     const std::string user = loginUserName();
-    writeFile(m_root / "smb.conf",
-              "[global]\n"
-              "  server role = standalone server\n"
-              "  interfaces = " + m_address + "/8\n"
-              "  bind interfaces only = yes\n"
-              "  smb ports = 445\n"
-              "  map to guest = never\n"
-              "  restrict anonymous = 2\n"
-              "  passdb backend = tdbsam:" + root + "/private/passdb.tdb\n"
-              "  private dir = " + root + "/private\n"
-              "  lock directory = " + root + "/lock\n"
-              "  state directory = " + root + "/state\n"
-              "  cache directory = " + root + "/cache\n"
-              "  pid directory = " + root + "/pid\n"
-              "  ncalrpc dir = " + root + "/ncalrpc\n"
-              "  log file = " + root + "/smbd.log\n"
-              "  load printers = no\n"
-              "  printcap name = /dev/null\n"
-              "  disable spoolss = yes\n"
-              "  store dos attributes = yes\n"
-              "[share]\n"
-              "  path = " + m_shareFolder.string() + "\n"
-              "  read only = no\n"
-              "[closed]\n"
-              "  path = " + m_shareFolder.string() + "\n"
-              "  invalid users = " + user + "\n");
+    const std::string configText = configurationText(m_root.string(), m_address, user);
+    ASSERT_NE(configText.find("[share]"), std::string::npos) << "cannot read " << ZOLVARIN_SAMBA_CONF_TEMPLATE;
+    writeFile(m_root / "smb.conf", configText);
     writeFile(m_root / "client.auth", "username = " + user + "\npassword = " + password + "\n");
 
     const std::string config = (m_root / "smb.conf").string();
@@ -145,19 +143,24 @@ void SambaServer::start()
     ASSERT_EQ(runProgram({"smbpasswd", "-c", config, "-a", "-s", user}, twice, m_root / "setup.log"), 0)
         << "smbpasswd failed; see " << (m_root / "setup.log");
 
-    m_pid = fork();
+    // Debian puts smbd in /usr/sbin, which a plain user's PATH lacks.
+    const char *smbd = access("/usr/sbin/smbd", X_OK) == 0 ? "/usr/sbin/smbd" : "smbd";
+    const std::string output = (m_root / "smbd.out").string();
+    // smbd starts samba-dcerpcd (which answers the share listing) and its
+    // rpcd_* workers as daemons of their own session, out of reach of smbd's
+    // process group. So smbd runs as the first process of a PID namespace of
+    // its own: when it ends, the kernel ends everything left in the namespace
+    // before it reports smbd's end, and smbd ends with this process at the latest.
+    m_pid = pid_t(syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
     if (m_pid == 0) {
-        const int out = open((m_root / "smbd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
-        // In the foreground smbd leads a process group of its own, which
-        // kill() ends as a whole.
-        // Debian puts smbd in /usr/sbin, which a plain user's PATH lacks.
-        const char *smbd = access("/usr/sbin/smbd", X_OK) == 0 ? "/usr/sbin/smbd" : "smbd";
         execlp(smbd, "smbd", "--foreground", "-s", config.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-    ASSERT_GT(m_pid, 0);
+    ASSERT_GT(m_pid, 0) << "cannot start smbd in a PID namespace of its own (root only)";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!somethingListens(m_address)) {
         int status = 0;
@@ -179,7 +182,6 @@ void SambaServer::kill()
 {
     if (m_pid <= 0)
         return;
-    ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;

@@ -8,7 +8,9 @@ namespace zolvarin::test {
 
 // A private smbd for one test process: its own loopback address on port 445,
 // its own configuration and state under a temporary folder, guests refused,
-// and the login user as its one Samba user with `password`.
+// and the login user as its one Samba user with `password` (configuration:
+// samba.conf.in). The server and every helper it starts end with this object,
+// or with the test process if that dies first.
 // Shares: "share" (read and write, folder `shareFolder()`) and "closed" (the
 // same folder, the user refused).
 class SambaServer
@@ -29,7 +31,8 @@ public:
     std::string uncPath(const std::string &share = "share") const;
     const std::filesystem::path &shareFolder() const { return m_shareFolder; }
 
-    // Kills the server and every session it serves, as a crash or a power cut would.
+    // Kills the server, its helpers and every session it serves, as a crash or
+    // a power cut would; returns once all of them are gone.
     void kill();
 
     // Runs smbclient's commands on "share" as the Samba user; its exit status.

@@ -72,15 +72,16 @@ TEST_F(FileCopy, ProgressAndDispatchesFollowEveryBlock)
 
         EXPECT_EQ(files.files.at(kTarget).content, bytes(c.length));
         EXPECT_EQ(ports.status.infoHistory, progressTexts(c.percents));
-        // One dispatch after the first text, then four per pass (the last
-        // pass reads nothing): before the read, after it, after the write
-        // and after the texts.
+        // The window stays alive through a copy: events are dispatched
+        // between any two progress texts (at least once per block) and after
+        // the last one, so that each text is shown. How often within a block
+        // is the copy's own business.
+        const std::vector<int> &dispatchesBefore = ports.status.dispatchesBeforeInfo;
+        ASSERT_EQ(dispatchesBefore.size(), c.percents.size());
+        for (std::size_t text = 1; text < dispatchesBefore.size(); ++text)
+            EXPECT_GT(dispatchesBefore[text], dispatchesBefore[text - 1]) << "none before text " << text;
+        EXPECT_GT(ports.pump.dispatches, dispatchesBefore.back()) << "none after the last text";
         const int passes = int(c.percents.size()) - 1;
-        EXPECT_EQ(ports.pump.dispatches, 1 + 4 * passes);
-        std::vector<int> expectedOrder{0};
-        for (int pass = 0; pass < passes; ++pass)
-            expectedOrder.push_back(1 + 4 * pass + 3);
-        EXPECT_EQ(ports.status.dispatchesBeforeInfo, expectedOrder);
         EXPECT_EQ(ports.status.timeHistory,
                   std::vector<std::string>(std::size_t(passes), "1:02:03  04.05.2026"));
         EXPECT_EQ(files.files.size(), 2u) << "a temporary file was left behind";

@@ -2,6 +2,7 @@
 #include "TransferFixture.h"
 
 #include "platform/Error.h"
+#include "transfer/FileCopy.h"
 #include "transfer/FolderSweeps.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -124,21 +125,26 @@ TEST_F(SweepFaults, TargetThatCannotBeCreatedEndsTheSweepAtThatFile)
 
 TEST_F(SweepFaults, EventsAreDispatchedOnlyForTreatedFiles)
 {
-    // One byte: a copy dispatches 1 + 4 * 2 times; the sweep adds one per
-    // copied file, and a move one more per removed source.
-    constexpr int kCopyDispatches = 9;
+    // However often the copy itself dispatches, the sweep adds one per
+    // copied file and a move one more per removed source; files it passes
+    // over add none.
     files.addFile("/in/copied", "1");
+    ASSERT_TRUE(CopyFileWithProgress(ports.context, "/in/copied", "/out/copied"));
+    const int copyDispatches = ports.pump.dispatches;
+    ports.pump.dispatches = 0;
+    ports.clock.textReads = 0;
+    files.files.erase("/out/copied");
     files.addFile("/in/empty", "");
     files.addFile("/in/kept", "2");
     files.addFile("/out/kept", "exists");
 
     sweep(false, false);
-    EXPECT_EQ(ports.pump.dispatches, kCopyDispatches + 1);
+    EXPECT_EQ(ports.pump.dispatches, copyDispatches + 1);
 
     ports.pump.dispatches = 0;
     files.files.erase("/out/copied");
     sweep(true, false);
-    EXPECT_EQ(ports.pump.dispatches, kCopyDispatches + 2);
+    EXPECT_EQ(ports.pump.dispatches, copyDispatches + 2);
     EXPECT_EQ(ports.clock.textReads, 2 * 2 + 2 * 2); // per listed file, plus per copied block
 }
 

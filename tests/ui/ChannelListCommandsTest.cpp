@@ -5,11 +5,12 @@
 #include "ui/DlgCheckNetConnect.h"
 #include "ui/DlgSetupChannel.h"
 
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <filesystem>
 
 namespace zolvarin::test {
 namespace {
@@ -26,8 +27,8 @@ protected:
         writeAppFile("ListChan.0", "def1\r\ndef2\r\ndef3\r\n");
         openWindow();
         // What is on disk from here on is what the commands wrote.
-        QFile::remove(folder.filePath(QStringLiteral("ListChan.1")));
-        QFile::remove(folder.filePath(QStringLiteral("ListChan.0")));
+        std::filesystem::remove(folder.path("ListChan.1"));
+        std::filesystem::remove(folder.path("ListChan.0"));
     }
 
     QListWidget *listChan() const { return control<QListWidget>("ListChan"); }
@@ -57,15 +58,7 @@ protected:
 
     bool listFilesWritten() const
     {
-        return QFile::exists(folder.filePath(QStringLiteral("ListChan.1")))
-               || QFile::exists(folder.filePath(QStringLiteral("ListChan.0")));
-    }
-
-    std::string appFile(const char *name) const
-    {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return file.readAll().toStdString();
+        return folder.exists("ListChan.1") || folder.exists("ListChan.0");
     }
 
     TDlgSetupChannel &setupDialog() const { return *control<TDlgSetupChannel>("DlgSetupChannel"); }
@@ -172,8 +165,8 @@ TEST_F(ChannelListCommandsTest, EditOnOkReplacesTheChannelKeepsItsMarkAndWritesB
                             {"three", true, "def3"}};
     EXPECT_EQ(channels(), expected);
     EXPECT_EQ(listChan()->selectedItems(), QList{listChan()->item(0)});
-    EXPECT_EQ(appFile("ListChan.1"), "[~+~]renamed\r\n[~-~]two\r\n[~+~]three\r\n");
-    EXPECT_EQ(appFile("ListChan.0"), std::get<2>(expected[0]) + "\r\ndef2\r\ndef3\r\n");
+    EXPECT_EQ(readAppFile("ListChan.1"), "[~+~]renamed\r\n[~-~]two\r\n[~+~]three\r\n");
+    EXPECT_EQ(readAppFile("ListChan.0"), std::get<2>(expected[0]) + "\r\ndef2\r\ndef3\r\n");
 }
 
 TEST_F(ChannelListCommandsTest, EditCancelledOrWithoutASelectionChangesAndWritesNothing)

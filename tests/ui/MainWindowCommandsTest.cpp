@@ -60,9 +60,9 @@ TEST_F(MainWindowCommandsTest, StartOnTheSettingsPageSavesFirst)
 TEST_F(MainWindowCommandsTest, AFailedSaveKeepsTheSettingsPage)
 {
     showSettingsPage();
-    fs::permissions(folder.path().toStdString(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     control<QTabWidget>("TN1")->setCurrentIndex(0);
-    fs::permissions(folder.path().toStdString(), fs::perms::owner_all);
+    fs::permissions(folder.path(), fs::perms::owner_all);
 
     EXPECT_EQ(control<QTabWidget>("TN1")->currentIndex(), 1);
     EXPECT_EQ(shownTexts(Kind::Error), std::vector{"Unable to write to " + settingsPath()});

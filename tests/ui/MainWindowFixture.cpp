@@ -1,22 +1,19 @@
 #include "MainWindowFixture.h"
 
 #include <QCheckBox>
-#include <QFile>
 
 namespace zolvarin::test {
 
 void MainWindowFixture::writeAppFile(const char *name, const std::string &bytes)
 {
-    QFile file(folder.filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    folder.write(name, bytes);
+    ASSERT_EQ(folder.read(name), bytes) << name;
 }
 
 std::string MainWindowFixture::readAppFile(const char *name) const
 {
-    QFile file(folder.filePath(QString::fromLatin1(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
+    EXPECT_TRUE(folder.exists(name)) << name;
+    return folder.read(name);
 }
 
 bool MainWindowFixture::isChecked(const char *checkBox) const

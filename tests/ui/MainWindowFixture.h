@@ -3,10 +3,10 @@
 #include "platform/DocumentLauncher.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempFolder.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ public:
 class MainWindowFixture : public testing::Test
 {
 protected:
-    std::string appDir() const { return folder.path().toStdString() + "/"; }
+    std::string appDir() const { return folder.path() + "/"; }
 
     void writeAppFile(const char *name, const std::string &bytes);
     std::string readAppFile(const char *name) const;
@@ -79,7 +79,7 @@ protected:
     // The texts of the boxes shown so far, each with its kind.
     std::vector<std::string> shownTexts(ScriptedPrompter::Shown::Kind kind) const;
 
-    QTemporaryDir folder;
+    TempFolder folder;
     WatchingPrompter prompter;
     FakeClock clock;
     RecordingLauncher launcher;

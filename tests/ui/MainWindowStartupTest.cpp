@@ -2,7 +2,6 @@
 
 #include "platform/Encoding.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,15 +9,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace zolvarin::test {
 namespace {
 
 using Kind = ScriptedPrompter::Shown::Kind;
-
-std::string cp1251(const char16_t *text)
-{
-    return toCp1251(QString::fromUtf16(text)).value();
-}
 
 class MainWindowStartupTest : public MainWindowFixture
 {
@@ -46,8 +42,8 @@ protected:
 
 TEST_F(MainWindowStartupTest, LoadsTheChannelListBesideTheProgram)
 {
-    const std::string firstDefinition = cp1251(u"ТипРаботы=Копировать;Маска=*.*;");
-    writeAppFile("ListChan.1", cp1251(u"[~+~]Почта\r\n[~-~]Отчёты\r\n[~+~]Сканы\r\n"));
+    const std::string firstDefinition = cp1251Text(u"ТипРаботы=Копировать;Маска=*.*;");
+    writeAppFile("ListChan.1", cp1251Text(u"[~+~]Почта\r\n[~-~]Отчёты\r\n[~+~]Сканы\r\n"));
     writeAppFile("ListChan.0", firstDefinition + "\r\nB\r\nC\r\n");
     openWindow();
 
@@ -84,7 +80,7 @@ TEST_F(MainWindowStartupTest, LoadErrorIsShownAndTheRestOfTheStartIsSkipped)
 {
     writeAppFile("ListChan.1", "[~+~]Mail\r\n");
     // A folder in place of the definitions file cannot be read as a file.
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ListChan.0")));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.path("ListChan.0")));
     openWindow();
 
     EXPECT_EQ(shownTexts(Kind::Error), std::vector{"Cannot open file " + appDir() + "ListChan.0"});

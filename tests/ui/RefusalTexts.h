@@ -8,14 +8,12 @@ namespace zolvarin::test {
 
 inline std::string stopFirstText()
 {
-    return toCp1251(QStringLiteral(u"Сначала остановите процесс !")).value();
+    return cp1251Text(u"Сначала остановите процесс !");
 }
 
 inline std::string stopScanFirstText()
 {
-    return toCp1251(QStringLiteral(
-                        u"Сначала надо остановить сканирование всего списка каналов (кнопка Стоп)"))
-        .value();
+    return cp1251Text(u"Сначала надо остановить сканирование всего списка каналов (кнопка Стоп)");
 }
 
 } // namespace zolvarin::test
