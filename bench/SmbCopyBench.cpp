@@ -79,11 +79,11 @@ int main(int argc, char **argv)
     else if (mode == "put")
         copied = CopyFileWithProgress(context, local + "/" + name, "Y:\\" + name);
     else if (mode == "mget")
-        CopyFolder(context, true, "Y:\\" + name, local, "*.*", window, window, window, window,
-                   window, window);
+        CopyFolder(context, true, "Y:\\" + name, local, "*.*", window, window, window, window, window,
+                   window);
     else
-        CopyFolder(context, true, local, "Y:\\" + name, "*.*", window, window, window, window,
-                   window, window);
+        CopyFolder(context, true, local, "Y:\\" + name, "*.*", window, window, window, window, window,
+                   window);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!copied) {
         std::cerr << "the copy failed\n";

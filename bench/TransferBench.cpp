@@ -58,9 +58,8 @@ int main(int argc, char **argv)
         edit = new QLineEdit;
     auto *labelInfoProcess = new QLabel;
     auto *labelTime = new QLabel;
-    for (QWidget *widget : std::initializer_list<QWidget *>{listFrom, listTo, edits[0], edits[1],
-                                                           edits[2], edits[3], labelInfoProcess,
-                                                           labelTime})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             listFrom, listTo, edits[0], edits[1], edits[2], edits[3], labelInfoProcess, labelTime})
         layout->addWidget(widget);
     window.show();
     LineEditField countFrom(*edits[0]), countTo(*edits[1]), sizeFrom(*edits[2]), sizeTo(*edits[3]);
@@ -75,8 +74,8 @@ int main(int argc, char **argv)
     const TransferContext context{files, clock, status, events, options};
 
     const auto start = std::chrono::steady_clock::now();
-    CopyFolder(context, true, argv[1], argv[2], "*.*", *listFrom, *listTo, countFrom, countTo,
-               sizeFrom, sizeTo);
+    CopyFolder(context, true, argv[1], argv[2], "*.*", *listFrom, *listTo, countFrom, countTo, sizeFrom,
+               sizeTo);
     const std::size_t listed = listTo->fileModel().names().size();
     QCoreApplication::processEvents();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -42,7 +42,8 @@ void checkSide(AccessCheckTools &tools, const std::string &channelName, const Si
     tools.box.startAnimation();
     tools.pump.processEvents();
     DropNetDrive(tools.drives.table, side.drive);
-    const bool reached = MapNetDrive(tools.drives, tools.prompter, true, side.folder, side.password, side.drive);
+    const bool reached =
+        MapNetDrive(tools.drives, tools.prompter, true, side.folder, side.password, side.drive);
     tools.box.stopAnimation();
     if (reached)
         tools.prompter.information("Ok");
@@ -56,8 +57,10 @@ void CheckChannelAccess(AccessCheckTools &tools, const std::string &channelName,
     const std::optional<ChannelFolders> folders = readFolders(definition);
     if (!folders || folders->fromAddr.empty() || folders->toAddr.empty())
         return;
-    checkSide(tools, channelName, {folders->fromAddr, folders->fromPsw, "Y", u"Проверка доступа к каталогу \"Откуда\""});
-    checkSide(tools, channelName, {folders->toAddr, folders->toPsw, "Z", u"Проверка доступа к каталогу \"Куда\""});
+    checkSide(tools, channelName,
+              {folders->fromAddr, folders->fromPsw, "Y", u"Проверка доступа к каталогу \"Откуда\""});
+    checkSide(tools, channelName,
+              {folders->toAddr, folders->toPsw, "Z", u"Проверка доступа к каталогу \"Куда\""});
     tools.box.stopAnimation();
     tools.box.hideBox();
 }

@@ -11,13 +11,10 @@ int DriveTable::slot(char letter)
 {
     switch (letter) {
     case 'Y':
-    case 'y':
-        return 0;
+    case 'y': return 0;
     case 'Z':
-    case 'z':
-        return 1;
-    default:
-        return -1;
+    case 'z': return 1;
+    default: return -1;
     }
 }
 

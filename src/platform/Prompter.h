@@ -20,8 +20,7 @@ public:
     // Closing the box counts as the negative answer.
     virtual Answer confirm(const std::string &text, Buttons buttons) = 0;
     // Empty optional when the user cancels.
-    virtual std::optional<std::string> inputLine(const std::string &caption,
-                                                 const std::string &prompt,
+    virtual std::optional<std::string> inputLine(const std::string &caption, const std::string &prompt,
                                                  const std::string &initial) = 0;
     // The system's error sound.
     virtual void errorBeep() = 0;

@@ -89,7 +89,8 @@ std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &fol
             if (info->attrs & DirectoryAttribute)
                 continue;
             if (std::optional<std::string> name = acceptableName(info->name))
-                entries.push_back({std::move(*name), std::int64_t(info->size), info->attrs & KeptAttributes});
+                entries.push_back(
+                    {std::move(*name), std::int64_t(info->size), info->attrs & KeptAttributes});
         }
         smbc_getFunctionClosedir(context)(context, dir);
     }
@@ -100,8 +101,10 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
 {
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> url = urlOf(path);
-    struct stat info {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    struct stat info
+    {};
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
+        || !S_ISREG(info.st_mode))
         return std::nullopt;
     const std::size_t nameStart = path.find_last_of("\\/");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
@@ -124,10 +127,11 @@ bool SmbFileSystem::setAttributes(const std::string &path, std::uint32_t attribu
     attributes &= KeptAttributes;
     // Zero would mean "leave them as they are" to the server.
     char value[16];
-    const int length = std::snprintf(value, sizeof value, "0x%X", attributes ? attributes : NormalAttribute);
-    return smbc_getFunctionSetxattr(context)(context, url->c_str(), "system.dos_attr.mode",
-                                             value, std::size_t(length), 0)
-        == 0;
+    const int length =
+        std::snprintf(value, sizeof value, "0x%X", attributes ? attributes : NormalAttribute);
+    return smbc_getFunctionSetxattr(context)(context, url->c_str(), "system.dos_attr.mode", value,
+                                             std::size_t(length), 0)
+           == 0;
 }
 
 bool SmbFileSystem::rename(const std::string &from, const std::string &to)
@@ -136,14 +140,15 @@ bool SmbFileSystem::rename(const std::string &from, const std::string &to)
     const std::optional<std::string> fromUrl = urlOf(from);
     const std::optional<std::string> toUrl = urlOf(to);
     return fromUrl && toUrl
-        && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
+           && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
 }
 
 int SmbFileSystem::replaceRefusal(const std::string &path)
 {
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> url = urlOf(path);
-    struct stat info {};
+    struct stat info
+    {};
     if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0)
         return 0;
     if (S_ISDIR(info.st_mode))
@@ -180,7 +185,8 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         error = smbFailureCode();
         return nullptr;
     }
-    struct stat info {};
+    struct stat info
+    {};
     errno = 0;
     const bool measured = smbc_getFunctionFstat(context)(context, file, &info) == 0;
     if (!measured || !S_ISREG(info.st_mode)) {
@@ -201,7 +207,8 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int
     // The server itself refuses to open a read-only file for writing.
     SMBCCTX *context = m_session->context();
     errno = 0;
-    SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    SMBCFILE *file =
+        smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file) {
         error = smbFailureCode();
         return nullptr;
@@ -213,8 +220,10 @@ std::string SmbFileSystem::folderIdentity(const std::string &folder)
 {
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> url = urlOf(folder);
-    struct stat info {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    struct stat info
+    {};
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
+        || !S_ISDIR(info.st_mode))
         return {};
     return m_root.identity(folder);
 }

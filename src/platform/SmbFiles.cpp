@@ -79,8 +79,8 @@ bool SmbWritableFile::flush()
     SMBCCTX *context = m_session->context();
     std::size_t written = 0;
     while (written < m_buffer.size()) {
-        const ssize_t result = smbc_getFunctionWrite(context)(
-            context, m_file, m_buffer.data() + written, m_buffer.size() - written);
+        const ssize_t result = smbc_getFunctionWrite(context)(context, m_file, m_buffer.data() + written,
+                                                              m_buffer.size() - written);
         if (result <= 0) {
             m_failed = true;
             return false;

@@ -98,7 +98,8 @@ std::optional<SmbLocation> SmbLocation::parse(const std::string &remotePath)
     if (parts.size() < 2 || !isHostName(parts[0]))
         return std::nullopt;
     // The share itself is the floor: nothing climbs to the server or another share.
-    std::optional<std::vector<std::string>> shareAndFolder = resolveDots({parts.begin() + 1, parts.end()});
+    std::optional<std::vector<std::string>> shareAndFolder =
+        resolveDots({parts.begin() + 1, parts.end()});
     if (!shareAndFolder || shareAndFolder->empty())
         return std::nullopt;
     SmbLocation location;

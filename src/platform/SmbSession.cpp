@@ -60,8 +60,7 @@ SmbSession::~SmbSession()
 }
 
 void SmbSession::supplyCredentials(SMBCCTX *context, const char *, const char *, char *, int,
-                                   char *userName, int userNameSize, char *password,
-                                   int passwordSize)
+                                   char *userName, int userNameSize, char *password, int passwordSize)
 {
     const auto *session = static_cast<const SmbSession *>(smbc_getOptionUserData(context));
     copyText(session->m_userName, userName, userNameSize);

@@ -34,8 +34,8 @@ public:
 private:
     SmbSession(std::string userName, std::string password);
     static void supplyCredentials(SMBCCTX *context, const char *server, const char *share,
-                                  char *workgroup, int workgroupSize, char *userName,
-                                  int userNameSize, char *password, int passwordSize);
+                                  char *workgroup, int workgroupSize, char *userName, int userNameSize,
+                                  char *password, int passwordSize);
 
     std::string m_userName;
     std::string m_password;

@@ -42,8 +42,7 @@ int netCodeOf(int error)
     switch (error) {
     case ENOENT:
     case ENODEV:
-    case ENOTDIR:
-        return NetBadNetName;
+    case ENOTDIR: return NetBadNetName;
     case ECONNREFUSED:
     case ECONNRESET:
     case EHOSTUNREACH:
@@ -52,10 +51,8 @@ int netCodeOf(int error)
     case ETIMEDOUT:
     case EINVAL: // the server name did not resolve
         return NetBadNetPath;
-    case ENOMEM:
-        return NetNotEnoughMemory;
-    default:
-        return NetUnexpectedError;
+    case ENOMEM: return NetNotEnoughMemory;
+    default: return NetUnexpectedError;
     }
 }
 
@@ -71,7 +68,8 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
     std::optional<SmbLocation> location = SmbLocation::parse(remotePath);
     if (!location)
         return {NetBadNetName, nullptr};
-    std::shared_ptr<SmbSession> session = SmbSession::open(m_userName, cp1251ToUtf8(password), m_timeout);
+    std::shared_ptr<SmbSession> session =
+        SmbSession::open(m_userName, cp1251ToUtf8(password), m_timeout);
     if (!session)
         return {NetNotEnoughMemory, nullptr};
 
@@ -82,7 +80,8 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
         return {netCodeOf(error), nullptr};
     // A refused logon and a share closed to this user both read as a denial;
     // the server's own listing, which needs only the logon, tells them apart.
-    return {isDenial(probeFolder(*session, location->serverUrl())) ? NetInvalidPassword : NetAccessDenied,
+    return {isDenial(probeFolder(*session, location->serverUrl())) ? NetInvalidPassword
+                                                                   : NetAccessDenied,
             nullptr};
 }
 

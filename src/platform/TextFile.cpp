@@ -52,7 +52,8 @@ std::string stagingPath(const std::string &path)
 
 bool pathExists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(cp1251ToUtf8(path).c_str(), &info) == 0;
 }
 
@@ -62,7 +63,8 @@ ReadResult readWholeFile(const std::string &path, std::string &bytes)
     FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return {false, errno};
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(fd.get(), &info) != 0)
         return {false, errno};
     if (S_ISDIR(info.st_mode))
@@ -88,7 +90,8 @@ bool removeFile(const std::string &path)
 
 int createWithText(const std::string &path, std::string_view bytes)
 {
-    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(
+        ::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return errno;
     writeAll(fd.get(), bytes);

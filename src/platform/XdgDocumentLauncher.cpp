@@ -25,17 +25,15 @@ void XdgDocumentLauncher::open(const std::string &path, FailureHandler onFailure
     auto *process = new QProcess(this);
     // An absolute path never begins with "-", so it is never read as an option.
     const QString document = QFileInfo(fromCp1251(path)).absoluteFilePath();
-    const std::string commandLine =
-        toCp1251(m_program).value_or(std::string()) + " \"" + path + '"';
+    const std::string commandLine = toCp1251(m_program).value_or(std::string()) + " \"" + path + '"';
     auto report = [process, commandLine, onFailure = std::move(onFailure)](int code) {
         process->deleteLater();
         if (code != 0)
             onFailure(code, commandLine);
     };
-    connect(process, &QProcess::finished, this,
-            [report](int exitCode, QProcess::ExitStatus status) {
-                report(status == QProcess::NormalExit ? exitCode : kActionFailed);
-            });
+    connect(process, &QProcess::finished, this, [report](int exitCode, QProcess::ExitStatus status) {
+        report(status == QProcess::NormalExit ? exitCode : kActionFailed);
+    });
     connect(process, &QProcess::errorOccurred, this, [report](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             report(kProgramNotFound);

@@ -15,7 +15,8 @@ class XdgDocumentLauncher : public QObject, public DocumentLauncher
     Q_OBJECT
 
 public:
-    explicit XdgDocumentLauncher(QString program = QStringLiteral("xdg-open"), QObject *parent = nullptr);
+    explicit XdgDocumentLauncher(QString program = QStringLiteral("xdg-open"),
+                                 QObject *parent = nullptr);
 
     void open(const std::string &path, FailureHandler onFailure) override;
 

@@ -97,7 +97,8 @@ private:
 
         if (m_index >= m_tools.channels.definitionCount())
             return;
-        const std::optional<RunParameters> parameters = ReadRunParameters(m_tools.channels.definition(m_index));
+        const std::optional<RunParameters> parameters =
+            ReadRunParameters(m_tools.channels.definition(m_index));
         if (!parameters)
             return;
         log(cp1251Text(u" > Канал : ") + m_name + modeSuffix(parameters->mode));
@@ -136,7 +137,8 @@ private:
         switch (parameters.mode) {
         case ChannelMode::View:
             announce(u"Просмотр");
-            ViewFolder(context, fromFolder, parameters.mask, from.files, fromShown.count, fromShown.size);
+            ViewFolder(context, fromFolder, parameters.mask, from.files, fromShown.count,
+                       fromShown.size);
             logSide(u"    => \"From\":  Files=", fromShown, u"  Bytes=");
             ViewFolder(context, toFolder, parameters.mask, to.files, toShown.count, toShown.size);
             logSide(u"    => \"To\":    Files=", toShown, u"  Bytes=");

@@ -52,8 +52,9 @@ PeriodState periodState(bool inSeconds, int value, int gaugeMaximum, PeriodCount
         state.elapsed = counters.seconds >= value;
     } else {
         const int minutesLeft = value - counters.minutes;
-        state.remain = minutesLeft > 0 ? std::to_string(minutesLeft) + remainSuffix(false)
-                                       : std::to_string(60 * value - counters.seconds) + remainSuffix(true);
+        state.remain = minutesLeft > 0
+                           ? std::to_string(minutesLeft) + remainSuffix(false)
+                           : std::to_string(60 * value - counters.seconds) + remainSuffix(true);
         state.elapsed = counters.seconds >= gaugeMaximum;
     }
     return state;

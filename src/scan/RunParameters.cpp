@@ -19,7 +19,9 @@ std::optional<RunParameters> ReadRunParameters(const std::string &definition)
     if (parameters.fromAddr.empty() || parameters.toAddr.empty())
         return std::nullopt;
 
-    parameters.mode = mode == "0" ? ChannelMode::Copy : mode == "1" ? ChannelMode::Move : ChannelMode::View;
+    parameters.mode = mode == "0"   ? ChannelMode::Copy
+                      : mode == "1" ? ChannelMode::Move
+                                    : ChannelMode::View;
     if (parameters.mask.empty())
         parameters.mask = "*.*";
     parameters.overwrite = reWrite == "1";

@@ -41,12 +41,20 @@ constexpr int kMaximumPeriod = 60;
 } // namespace
 
 ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
-    : m_window(window),
-      m_services(services),
-      m_pump(services.events, services.waiter, m_cutShortAsked),
-      m_runTools{window.channels, window.options, services.prompter, services.clock, window.status,
-                 window.display,  m_pump,         m_pump,            services.fileSystem,
-                 services.netDrives, window.from, window.to,         [this] { stop(); }}
+    : m_window(window), m_services(services),
+      m_pump(services.events, services.waiter, m_cutShortAsked), m_runTools{window.channels,
+                                                                            window.options,
+                                                                            services.prompter,
+                                                                            services.clock,
+                                                                            window.status,
+                                                                            window.display,
+                                                                            m_pump,
+                                                                            m_pump,
+                                                                            services.fileSystem,
+                                                                            services.netDrives,
+                                                                            window.from,
+                                                                            window.to,
+                                                                            [this] { stop(); }}
 {
 }
 

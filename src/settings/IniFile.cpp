@@ -27,7 +27,8 @@ bool folderWritable(const std::string &utf8Path)
 {
     const std::filesystem::path parent = std::filesystem::path(utf8Path).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && writable(folder, info);
 }
 
@@ -38,7 +39,8 @@ void writeValue(const std::string &path, const std::string &section, const std::
 {
     const Error refused("Unable to write to " + path);
     const std::string utf8Path = cp1251ToUtf8(path);
-    struct stat info {};
+    struct stat info
+    {};
     const bool exists = ::stat(utf8Path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT)
         throw refused;
@@ -85,8 +87,7 @@ int ReadIniInt(const std::string &path, const std::string &section, const std::s
     return IniInteger(ReadIniStr(path, section, key)).value_or(-1);
 }
 
-void WriteIniInt(const std::string &path, const std::string &section, const std::string &key,
-                 int value)
+void WriteIniInt(const std::string &path, const std::string &section, const std::string &key, int value)
 {
     writeValue(path, section, key, std::to_string(value));
 }

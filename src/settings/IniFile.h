@@ -19,8 +19,7 @@ void WriteIniStr(const std::string &path, const std::string &section, const std:
 
 // The value, or -1 when missing or not an integer.
 int ReadIniInt(const std::string &path, const std::string &section, const std::string &key);
-void WriteIniInt(const std::string &path, const std::string &section, const std::string &key,
-                 int value);
+void WriteIniInt(const std::string &path, const std::string &section, const std::string &key, int value);
 
 // True for every non-zero integer; false when missing or not an integer.
 bool ReadIniBool(const std::string &path, const std::string &section, const std::string &key);

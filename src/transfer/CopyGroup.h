@@ -39,8 +39,7 @@ public:
         Outcome outcome;
     };
 
-    CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources,
-              Limits limits = kLimits);
+    CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources, Limits limits = kLimits);
 
     // `tick` is the clock's millisecond count when the copy ended.
     void add(const FileEntry &entry, std::string sourcePath, std::unique_ptr<TemporaryTarget> copy,

@@ -67,8 +67,7 @@ void resetAttributesIfAsked(const TransferContext &context, const std::string &p
 // but after the whole group is listed, so an event handler that cuts the
 // sweep short cannot leave a finished file unlisted.
 void showFinished(const TransferContext &context, Transfer transfer,
-                  const std::vector<CopyGroup::Finished> &finished, Side &from, Side &to,
-                  bool dispatch)
+                  const std::vector<CopyGroup::Finished> &finished, Side &from, Side &to, bool dispatch)
 {
     int dispatches = 0;
     for (const auto &[entry, outcome] : finished) {
@@ -86,8 +85,8 @@ void showFinished(const TransferContext &context, Transfer transfer,
 }
 
 void transferFolder(const TransferContext &context, Transfer transfer, bool overwrite,
-                    std::string fromFolder, std::string toFolder, const std::string &mask,
-                    Side from, Side to)
+                    std::string fromFolder, std::string toFolder, const std::string &mask, Side from,
+                    Side to)
 {
     from.list.clear();
     to.list.clear();
@@ -133,8 +132,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
 
 } // namespace
 
-void ViewFolder(const TransferContext &context, std::string folder, std::string mask,
-                FileList &fileList, TextField &countBox, TextField &sizeBox)
+void ViewFolder(const TransferContext &context, std::string folder, std::string mask, FileList &fileList,
+                TextField &countBox, TextField &sizeBox)
 {
     fileList.clear();
     countBox.setText({});
@@ -157,8 +156,8 @@ void CopyFolder(const TransferContext &context, bool overwrite, std::string from
                 TextField &fromCountBox, TextField &toCountBox, TextField &fromSizeBox,
                 TextField &toSizeBox)
 {
-    transferFolder(context, Transfer::Copy, overwrite, std::move(fromFolder), std::move(toFolder),
-                   mask, {fromList, fromCountBox, fromSizeBox}, {toList, toCountBox, toSizeBox});
+    transferFolder(context, Transfer::Copy, overwrite, std::move(fromFolder), std::move(toFolder), mask,
+                   {fromList, fromCountBox, fromSizeBox}, {toList, toCountBox, toSizeBox});
 }
 
 void MoveFolder(const TransferContext &context, bool overwrite, std::string fromFolder,
@@ -166,8 +165,8 @@ void MoveFolder(const TransferContext &context, bool overwrite, std::string from
                 TextField &fromCountBox, TextField &toCountBox, TextField &fromSizeBox,
                 TextField &toSizeBox)
 {
-    transferFolder(context, Transfer::Move, overwrite, std::move(fromFolder), std::move(toFolder),
-                   mask, {fromList, fromCountBox, fromSizeBox}, {toList, toCountBox, toSizeBox});
+    transferFolder(context, Transfer::Move, overwrite, std::move(fromFolder), std::move(toFolder), mask,
+                   {fromList, fromCountBox, fromSizeBox}, {toList, toCountBox, toSizeBox});
 }
 
 void SetFileAttrs(FileSystem &fileSystem, const std::string &path, std::uint32_t attributes)

@@ -16,8 +16,8 @@ namespace zolvarin {
 // with the fields still empty; any exception that ends a sweep (one from the
 // event pump too) first lets the group already copied finish.
 
-void ViewFolder(const TransferContext &context, std::string folder, std::string mask,
-                FileList &fileList, TextField &countBox, TextField &sizeBox);
+void ViewFolder(const TransferContext &context, std::string folder, std::string mask, FileList &fileList,
+                TextField &countBox, TextField &sizeBox);
 
 // With overwrite off, a file whose name exists in the To folder is passed
 // over; every file is passed over when the two folders are one, whatever

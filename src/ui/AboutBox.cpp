@@ -39,8 +39,7 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -80,8 +79,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     grid->addWidget(title, 0, 1);
     grid->addWidget(centredLabel(QStringLiteral(u"Версия " ZOLVARIN_VERSION_TEXT), panel), 1, 1);
     grid->addWidget(centredLabel(QStringLiteral(u"Разработчики программы Zolvarin"), panel), 2, 0, 1, 2);
-    grid->addWidget(centredLabel(QStringLiteral(u"Вопросы и замечания - в трекере проекта"), panel),
-                    3, 0, 1, 2);
+    grid->addWidget(centredLabel(QStringLiteral(u"Вопросы и замечания - в трекере проекта"), panel), 3,
+                    0, 1, 2);
     grid->addWidget(memo, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);

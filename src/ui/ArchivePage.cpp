@@ -34,7 +34,8 @@ QGroupBox *archiveFileGroup(QWidget *parent)
     name->setReadOnly(true);
     auto *column = new QVBoxLayout(group);
     column->addLayout(labelledField(QStringLiteral(u"Имя = "), name, group));
-    column->addWidget(tickBox(QStringLiteral(u"Вычислять (с использованием Даты-Времени)"), true, group));
+    column->addWidget(
+        tickBox(QStringLiteral(u"Вычислять (с использованием Даты-Времени)"), true, group));
     return group;
 }
 
@@ -42,8 +43,8 @@ QGroupBox *archiveFileGroup(QWidget *parent)
 
 ArchivePage::ArchivePage(QWidget *parent) : QWidget(parent)
 {
-    auto *group = new QGroupBox(QStringLiteral(u"Архивация файлов  (в данной верси  не реализовано)  : "),
-                                this);
+    auto *group =
+        new QGroupBox(QStringLiteral(u"Архивация файлов  (в данной верси  не реализовано)  : "), this);
     group->setToolTip(QStringLiteral(u"В этой версии не реализовано"));
     group->setEnabled(false);
 
@@ -54,9 +55,11 @@ ArchivePage::ArchivePage(QWidget *parent) : QWidget(parent)
                                      {QStringLiteral(u"До копирования (перемещения) файлов"),
                                       QStringLiteral(u"После копирования (перемещения) файлов")},
                                      1, group));
-    column->addWidget(tickBox(QStringLiteral(u"После архивации архивированные файлы удалять"), false, group));
-    column->addWidget(tickBox(
-        QStringLiteral(u"Перед архивацией УДАЛЯТЬ файл-архив, если есть с заданным именем"), false, group));
+    column->addWidget(
+        tickBox(QStringLiteral(u"После архивации архивированные файлы удалять"), false, group));
+    column->addWidget(
+        tickBox(QStringLiteral(u"Перед архивацией УДАЛЯТЬ файл-архив, если есть с заданным именем"),
+                false, group));
     column->addWidget(archiveFileGroup(group));
     column->addStretch(1);
 

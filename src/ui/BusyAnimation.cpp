@@ -37,7 +37,8 @@ void BusyAnimation::paintEvent(QPaintEvent *)
         const double angle = 2 * std::numbers::pi * i / FrameCount;
         const QPointF at = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(i == m_frame ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid));
+        painter.setBrush(i == m_frame ? palette().color(QPalette::Highlight)
+                                      : palette().color(QPalette::Mid));
         painter.drawEllipse(at, dot, dot);
     }
 }

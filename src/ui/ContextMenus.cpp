@@ -7,8 +7,7 @@
 namespace zolvarin {
 namespace {
 
-QAction *menuItem(QMenu *menu, const char *objectName, const QString &caption,
-                  QKeySequence key = {})
+QAction *menuItem(QMenu *menu, const char *objectName, const QString &caption, QKeySequence key = {})
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(objectName));
@@ -43,20 +42,20 @@ void openOnRightClick(QWidget *owner, QMenu *menu)
 } // namespace
 
 ContextMenus::ContextMenus(QWidget *window, QWidget *channelList)
-    : QObject(window),
-      m_channelMenu(namedMenu(window, "PopupMenu1")),
-      m_windowMenu(namedMenu(window, "PopupMenu2")),
-      m_logMenu(namedMenu(window, "PopupMenu3"))
+    : QObject(window), m_channelMenu(namedMenu(window, "PopupMenu1")),
+      m_windowMenu(namedMenu(window, "PopupMenu2")), m_logMenu(namedMenu(window, "PopupMenu3"))
 {
     openOnRightClick(channelList, m_channelMenu);
     openOnRightClick(window, m_windowMenu);
 
     constexpr auto inList = Qt::WidgetWithChildrenShortcut;
     QMenu *list = m_channelMenu;
-    N3 = keyedItem(list, channelList, "N3", QStringLiteral(u"Проверить доступ по каналу"), Qt::Key_F3, inList);
-    N14 = keyedItem(list, channelList, "N14", QStringLiteral(u"Выполнить по каналу"), Qt::Key_F7, inList);
-    N5 = keyedItem(list, channelList, "N5", QStringLiteral(u"Редактировать настройку канала"), Qt::Key_F4,
+    N3 = keyedItem(list, channelList, "N3", QStringLiteral(u"Проверить доступ по каналу"), Qt::Key_F3,
                    inList);
+    N14 =
+        keyedItem(list, channelList, "N14", QStringLiteral(u"Выполнить по каналу"), Qt::Key_F7, inList);
+    N5 = keyedItem(list, channelList, "N5", QStringLiteral(u"Редактировать настройку канала"),
+                   Qt::Key_F4, inList);
     N1 = keyedItem(list, channelList, "N1", QStringLiteral(u"Новый канал"), Qt::Key_F5, inList);
     list->addSeparator()->setObjectName(QStringLiteral("N8"));
     N9 = menuItem(list, "N9", QStringLiteral(u"Старт"));
@@ -68,7 +67,8 @@ ContextMenus::ContextMenus(QWidget *window, QWidget *channelList)
     list->addSeparator()->setObjectName(QStringLiteral("N7"));
     N15 = menuItem(list, "N15", QStringLiteral(u"Вернуть все размеры в исходное состояние"));
 
-    F21 = keyedItem(m_windowMenu, window, "F21", QStringLiteral(u"Стоп"), Qt::Key_F2, Qt::WindowShortcut);
+    F21 =
+        keyedItem(m_windowMenu, window, "F21", QStringLiteral(u"Стоп"), Qt::Key_F2, Qt::WindowShortcut);
     F21->setEnabled(false);
     N16 = menuItem(m_windowMenu, "N16", QStringLiteral(u"Вернуть все размеры в исходное состояние"));
 

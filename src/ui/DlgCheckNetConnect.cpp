@@ -26,10 +26,8 @@ QPushButton *unseenButton(QDialog *box, const QString &text, QDialog::DialogCode
 
 TDlgCheckNetConnect::TDlgCheckNetConnect(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
-      GroupBox1(new QGroupBox(QStringLiteral(u"Канал : "), this)),
-      Label2(new QLabel(GroupBox1)),
-      Label1(new QLabel(this)),
-      Animate1(new BusyAnimation(this)),
+      GroupBox1(new QGroupBox(QStringLiteral(u"Канал : "), this)), Label2(new QLabel(GroupBox1)),
+      Label1(new QLabel(this)), Animate1(new BusyAnimation(this)),
       BitBtn1(new QPushButton(QStringLiteral(u"Скрыть"), this)),
       BitBtnOk(unseenButton(this, QStringLiteral("OK"), QDialog::Accepted)),
       BitBtnCancel(unseenButton(this, QStringLiteral("Cancel"), QDialog::Rejected))

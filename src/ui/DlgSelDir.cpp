@@ -35,8 +35,8 @@ int driveOf(const QStringList &roots, const QString &folder)
     int best = 0;
     for (int i = 0; i < roots.size(); ++i) {
         const QString &root = roots[i];
-        const bool under = folder == root || root == QDir::rootPath()
-                           || folder.startsWith(root + QLatin1Char('/'));
+        const bool under =
+            folder == root || root == QDir::rootPath() || folder.startsWith(root + QLatin1Char('/'));
         if (under && root.size() > roots[best].size())
             best = i;
     }
@@ -53,10 +53,8 @@ QPushButton *dialogButton(const QString &text, const QString &objectName)
 } // namespace
 
 TDlgSelDir::TDlgSelDir(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      DriveCB1(new QComboBox(this)),
-      LabelDir(new QLabel(this)),
-      DirLB1(new QTreeWidget(this)),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), DriveCB1(new QComboBox(this)),
+      LabelDir(new QLabel(this)), DirLB1(new QTreeWidget(this)),
       OKBtn(dialogButton(QStringLiteral("OK"), QStringLiteral("OKBtn"))),
       CancelBtn(dialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn")))
 {
@@ -151,8 +149,9 @@ void TDlgSelDir::showTree(const QString &drive)
         path = QDir::cleanPath(path + QLatin1Char('/') + name);
         current = addLine(new QTreeWidgetItem(current), name, path, openFolder);
     }
-    const QStringList inside = QDir(m_currentFolder).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList inside = QDir(m_currentFolder)
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString &name : inside)
         addLine(new QTreeWidgetItem(current), name,
                 QDir::cleanPath(m_currentFolder + QLatin1Char('/') + name), closedFolder);

@@ -99,24 +99,19 @@ QString refusalOf(const QLineEdit *edit, const QString &label, bool inDefinition
 
 TDlgSetupChannel::TDlgSetupChannel(Prompter &prompter, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      Edit1(lineEdit(QStringLiteral("Edit1"))),
-      Edit6(lineEdit(QStringLiteral("Edit6"))),
-      RadioGroup1(new RadioGroup(QStringLiteral(u"Режим канала : "),
-                                 {QStringLiteral(u"Копирование"), QStringLiteral(u"Перенос"),
-                                  QStringLiteral(u"Просмотр")},
-                                 3)),
-      CheckBox1(new QCheckBox(
-          QStringLiteral(u"Перезаписать файл, если есть с таким именем в \"Куда\""))),
-      GroupBox1(new QGroupBox(QStringLiteral(u"Откуда : "))),
-      Edit2(lineEdit(QStringLiteral("Edit2"))),
+      Edit1(lineEdit(QStringLiteral("Edit1"))), Edit6(lineEdit(QStringLiteral("Edit6"))),
+      RadioGroup1(new RadioGroup(
+          QStringLiteral(u"Режим канала : "),
+          {QStringLiteral(u"Копирование"), QStringLiteral(u"Перенос"), QStringLiteral(u"Просмотр")}, 3)),
+      CheckBox1(
+          new QCheckBox(QStringLiteral(u"Перезаписать файл, если есть с таким именем в \"Куда\""))),
+      GroupBox1(new QGroupBox(QStringLiteral(u"Откуда : "))), Edit2(lineEdit(QStringLiteral("Edit2"))),
       SpeedButton1(pickButton(QStringLiteral("SpeedButton1"))),
       Edit3(lineEdit(QStringLiteral("Edit3"), QLineEdit::Password)),
-      GroupBox2(new QGroupBox(QStringLiteral(u"Куда : "))),
-      Edit4(lineEdit(QStringLiteral("Edit4"))),
+      GroupBox2(new QGroupBox(QStringLiteral(u"Куда : "))), Edit4(lineEdit(QStringLiteral("Edit4"))),
       SpeedButton2(pickButton(QStringLiteral("SpeedButton2"))),
       Edit5(lineEdit(QStringLiteral("Edit5"), QLineEdit::Password)),
-      OKBtn(new QPushButton(QStringLiteral("OK"))),
-      CancelBtn(new QPushButton(QStringLiteral("Cancel"))),
+      OKBtn(new QPushButton(QStringLiteral("OK"))), CancelBtn(new QPushButton(QStringLiteral("Cancel"))),
       m_prompter(prompter)
 {
     setObjectName(QStringLiteral("DlgSetupChannel"));

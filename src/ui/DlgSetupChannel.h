@@ -38,18 +38,18 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
-    QLineEdit *Edit1;          // name
-    QLineEdit *Edit6;          // mask
-    RadioGroup *RadioGroup1;   // mode
-    QCheckBox *CheckBox1;      // overwrite
-    QGroupBox *GroupBox1;      // "Откуда : "
-    QLineEdit *Edit2;          // From folder
+    QLineEdit *Edit1;        // name
+    QLineEdit *Edit6;        // mask
+    RadioGroup *RadioGroup1; // mode
+    QCheckBox *CheckBox1;    // overwrite
+    QGroupBox *GroupBox1;    // "Откуда : "
+    QLineEdit *Edit2;        // From folder
     QToolButton *SpeedButton1;
-    QLineEdit *Edit3;          // From password
-    QGroupBox *GroupBox2;      // "Куда : "
-    QLineEdit *Edit4;          // To folder
+    QLineEdit *Edit3;     // From password
+    QGroupBox *GroupBox2; // "Куда : "
+    QLineEdit *Edit4;     // To folder
     QToolButton *SpeedButton2;
-    QLineEdit *Edit5;          // To password
+    QLineEdit *Edit5; // To password
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
 

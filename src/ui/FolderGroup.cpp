@@ -27,12 +27,9 @@ QLineEdit *countField(const QString &objectName, QWidget *parent)
 
 FolderGroup::FolderGroup(const QString &title, const Names &names, SortedFileList *fileList,
                          QWidget *parent)
-    : QGroupBox(title, parent),
-      m_countFiles(countField(names.countFiles, this)),
-      m_countBytes(countField(names.countBytes, this)),
-      m_fileList(fileList),
-      m_countFilesField(*m_countFiles),
-      m_countBytesField(*m_countBytes)
+    : QGroupBox(title, parent), m_countFiles(countField(names.countFiles, this)),
+      m_countBytes(countField(names.countBytes, this)), m_fileList(fileList),
+      m_countFilesField(*m_countFiles), m_countBytesField(*m_countBytes)
 {
     setObjectName(names.group);
     paintSilver(this, QPalette::Window);

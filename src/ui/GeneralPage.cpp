@@ -12,8 +12,7 @@
 namespace zolvarin {
 namespace {
 
-QCheckBox *optionBox(const QString &objectName, const QString &caption, bool ticked,
-                     QWidget *parent)
+QCheckBox *optionBox(const QString &objectName, const QString &caption, bool ticked, QWidget *parent)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(objectName);
@@ -44,8 +43,8 @@ GeneralPage::GeneralPage(QWidget *parent)
     column->addWidget(m_logControls);
     column->addWidget(new QLabel(
         QStringLiteral(u"Снимать атрибуты \"Только чтение\", \"Скрыт\" и \"Системный\" - "), options));
-    column->addWidget(add(Option::ResetAttrFiles, "CheckBox10",
-                          QStringLiteral(u"с файлов при всех операциях"), true));
+    column->addWidget(
+        add(Option::ResetAttrFiles, "CheckBox10", QStringLiteral(u"с файлов при всех операциях"), true));
     column->addWidget(add(Option::DetailMessErr, "CheckBox4",
                           QStringLiteral(u"Сообщать более подробно об ошибках сети"), false));
     column->addWidget(add(Option::YesStopIfError, "CheckBox5",

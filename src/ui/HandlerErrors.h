@@ -10,8 +10,7 @@ namespace zolvarin {
 // box right here, at the handler's edge, so it never unwinds through Qt's own
 // code (which would skip Qt's clean-up). Gives the handler's result, or the
 // default value of its type after an error.
-template <class Handler>
-auto runHandler(Prompter &prompter, Handler &&handler) -> decltype(handler())
+template <class Handler> auto runHandler(Prompter &prompter, Handler &&handler) -> decltype(handler())
 {
     try {
         return handler();

@@ -29,8 +29,8 @@ QFileDialog *logFileDialog(QWidget *parent)
     // Qt's own dialog, the same on every desktop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilters({QStringLiteral(u"Файлы протокола (ooo*.TXT ooo*.txt)"),
-                            QStringLiteral(u"Все файлы (*)")});
+    dialog->setNameFilters(
+        {QStringLiteral(u"Файлы протокола (ooo*.TXT ooo*.txt)"), QStringLiteral(u"Все файлы (*)")});
     dialog->setDefaultSuffix(QStringLiteral("TXT"));
     dialog->setSizeGripEnabled(true);
     return dialog;
@@ -39,12 +39,10 @@ QFileDialog *logFileDialog(QWidget *parent)
 } // namespace
 
 LogControls::LogControls(QWidget *parent)
-    : QFrame(parent),
-      m_logSwitch(new QCheckBox(QStringLiteral(u"Вести протокол в текст.файле"), this)),
-      m_sizeField(new QLineEdit(this)),
-      m_sizeUnit(new QLabel(QStringLiteral(u"Мб"), this)),
-      m_openButton(smallButton(QStringLiteral("SpeedButton3"), QStringLiteral(u"Открыть протокол"),
-                               this)),
+    : QFrame(parent), m_logSwitch(new QCheckBox(QStringLiteral(u"Вести протокол в текст.файле"), this)),
+      m_sizeField(new QLineEdit(this)), m_sizeUnit(new QLabel(QStringLiteral(u"Мб"), this)),
+      m_openButton(
+          smallButton(QStringLiteral("SpeedButton3"), QStringLiteral(u"Открыть протокол"), this)),
       m_nameField(new QLineEdit(QStringLiteral("ooo1.txt"), this)),
       m_chooseButton(smallButton(QStringLiteral("SpeedButton2"),
                                  QStringLiteral(u"Выбрать имя файла-протокола"), this)),

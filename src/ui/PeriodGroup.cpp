@@ -24,8 +24,8 @@ QSpinBox *spinField(const QString &objectName, int value, QWidget *parent)
 
 PeriodGroup::PeriodGroup(QWidget *parent)
     : QGroupBox(QStringLiteral(u"Период сканирования : "), parent),
-      m_unitChoice(new RadioGroup(QString(), {QStringLiteral(u"Минуты"), QStringLiteral(u"Секунды")},
-                                  2, this)),
+      m_unitChoice(
+          new RadioGroup(QString(), {QStringLiteral(u"Минуты"), QStringLiteral(u"Секунды")}, 2, this)),
       m_periodValue(spinField(QStringLiteral("SpinEdit1"), 5, this))
 {
     setObjectName(QStringLiteral("GroupBox5"));

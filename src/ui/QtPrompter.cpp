@@ -37,25 +37,21 @@ void QtPrompter::error(const std::string &text)
 Prompter::Answer QtPrompter::confirm(const std::string &text, Buttons buttons)
 {
     if (buttons == Buttons::OkCancel) {
-        const auto clicked = showBox(QMessageBox::Question, text,
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        const auto clicked = showBox(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel);
         return clicked == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
     }
-    const auto clicked = showBox(QMessageBox::Question, text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                 QMessageBox::Cancel);
+    const auto clicked =
+        showBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Cancel);
     switch (clicked) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
     }
 }
 
-std::optional<std::string> QtPrompter::inputLine(const std::string &caption,
-                                                 const std::string &prompt,
+std::optional<std::string> QtPrompter::inputLine(const std::string &caption, const std::string &prompt,
                                                  const std::string &initial)
 {
     QString typed = fromCp1251(initial);

@@ -13,8 +13,7 @@ class RadioGroup : public QGroupBox
     Q_OBJECT
 
 public:
-    RadioGroup(const QString &title, const QStringList &items, int columns,
-               QWidget *parent = nullptr);
+    RadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent = nullptr);
 
     int itemIndex() const;
     void setItemIndex(int index);

@@ -85,8 +85,8 @@ void SortedFileModel::mergePending()
     std::iota(oldRows.begin(), oldRows.end(), 0);
     std::vector<int> merged;
     merged.reserve(oldRows.size());
-    std::merge(oldRows.begin(), oldRows.begin() + oldCount, oldRows.begin() + oldCount,
-               oldRows.end(), std::back_inserter(merged), [this](int left, int right) {
+    std::merge(oldRows.begin(), oldRows.begin() + oldCount, oldRows.begin() + oldCount, oldRows.end(),
+               std::back_inserter(merged), [this](int left, int right) {
                    return nameLess(m_names[std::size_t(left)], m_names[std::size_t(right)]);
                });
 

@@ -36,8 +36,7 @@ QLabel *namedLabel(QLabel *label, const QString &objectName)
 } // namespace
 
 StatusPanel::StatusPanel(QWidget *parent)
-    : QFrame(parent),
-      m_labelTime(namedLabel(new QLabel(this), QStringLiteral("LabelTime"))),
+    : QFrame(parent), m_labelTime(namedLabel(new QLabel(this), QStringLiteral("LabelTime"))),
       m_labelInfoProcess(namedLabel(new ActivityLabel(this), QStringLiteral("LabelInfoProcess"))),
       m_labelRemain(namedLabel(new QLabel(this), QStringLiteral("LabelRemain"))),
       m_gauge(new QProgressBar(this))

@@ -32,25 +32,15 @@
 namespace zolvarin {
 
 TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
-    : QMainWindow(parent),
-      m_collaborators(std::move(collaborators)),
-      m_toolPanel(new ToolPanel),
-      m_pages(new GuardedNotebook),
-      m_workPage(new WorkPage),
-      m_settingsPages(new QTabWidget),
-      m_generalPage(new GeneralPage),
-      m_generalPageArea(new QScrollArea),
-      m_statusPanel(new StatusPanel),
-      m_menus(new ContextMenus(this, m_workPage->listChan())),
-      m_timer(new QTimer(this)),
+    : QMainWindow(parent), m_collaborators(std::move(collaborators)), m_toolPanel(new ToolPanel),
+      m_pages(new GuardedNotebook), m_workPage(new WorkPage), m_settingsPages(new QTabWidget),
+      m_generalPage(new GeneralPage), m_generalPageArea(new QScrollArea), m_statusPanel(new StatusPanel),
+      m_menus(new ContextMenus(this, m_workPage->listChan())), m_timer(new QTimer(this)),
       m_channelList(*m_workPage->listChan()),
       m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
-      m_options(*m_generalPage),
-      m_settings(*m_generalPage),
-      m_timerSwitch(*m_timer),
+      m_options(*m_generalPage), m_settings(*m_generalPage), m_timerSwitch(*m_timer),
       m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
-      m_periodBox(*m_generalPage->periodGroup()),
-      m_scan(scanWindow(), scanServices())
+      m_periodBox(*m_generalPage->periodGroup()), m_scan(scanWindow(), scanServices())
 {
     setWindowTitle(QStringLiteral("Zolvarin"));
     // The window's font is every dialog's and every box's too.
@@ -96,8 +86,8 @@ ScanWindow TForm1::scanWindow()
 
 ScanServices TForm1::scanServices()
 {
-    return {m_collaborators.prompter, m_collaborators.clock, m_eventPump,
-            m_eventPump,              m_fileAccess.fileSystem(), m_fileAccess.netDrives()};
+    return {m_collaborators.prompter,  m_collaborators.clock,   m_eventPump, m_eventPump,
+            m_fileAccess.fileSystem(), m_fileAccess.netDrives()};
 }
 
 FolderGroup &TForm1::fromSide() const

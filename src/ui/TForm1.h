@@ -108,14 +108,14 @@ private:
 
     MainWindowCollaborators m_collaborators;
     ToolPanel *m_toolPanel;
-    GuardedNotebook *m_pages;      // TN1
+    GuardedNotebook *m_pages; // TN1
     WorkPage *m_workPage;
-    QTabWidget *m_settingsPages;   // TN2
+    QTabWidget *m_settingsPages; // TN2
     GeneralPage *m_generalPage;
     QScrollArea *m_generalPageArea;
     StatusPanel *m_statusPanel;
     ContextMenus *m_menus;
-    QTimer *m_timer;               // Timer1
+    QTimer *m_timer; // Timer1
     WindowChannelList m_channelList;
     LabelStatusLine m_statusLine;
     WindowOptions m_options;

@@ -76,8 +76,7 @@ void TForm1::N6Click()
     if (refusedWhileScanning(Refusal::StopFirst))
         return;
     Prompter &prompter = m_collaborators.prompter;
-    if (prompter.confirm(cp1251Text(u"Удалить ВСЕ каналы.  Вы уверены ?"),
-                         Prompter::Buttons::OkCancel)
+    if (prompter.confirm(cp1251Text(u"Удалить ВСЕ каналы.  Вы уверены ?"), Prompter::Buttons::OkCancel)
             != Prompter::Answer::Ok
         || prompter.confirm(cp1251Text(u"Последний раз спрашиваю. Удалить ВСЕ каналы ?"),
                             Prompter::Buttons::OkCancel)

@@ -36,7 +36,8 @@ bool TForm1::ShowLogSize()
     LogControls &log = *m_generalPage->logControls();
     LineEditField sizeField(*log.sizeField());
     LabelField unitLabel(*log.sizeUnit());
-    return zolvarin::ShowLogSize(m_fileAccess.fileSystem(), m_options.logFileName(), sizeField, unitLabel);
+    return zolvarin::ShowLogSize(m_fileAccess.fileSystem(), m_options.logFileName(), sizeField,
+                                 unitLabel);
 }
 
 void TForm1::SpeedButton2Click()
@@ -57,7 +58,8 @@ void TForm1::takeChosenLogFile(const QString &chosen)
     Prompter &prompter = m_collaborators.prompter;
     const std::optional<std::string> name = toCp1251(chosen);
     if (!name) {
-        prompter.information(cp1251Text(u"Имя файла содержит символы, которых нет в кодировке Windows-1251."));
+        prompter.information(
+            cp1251Text(u"Имя файла содержит символы, которых нет в кодировке Windows-1251."));
         return;
     }
     if (!pathExists(*name)
@@ -75,8 +77,8 @@ void TForm1::SpeedButton3Click()
     if (pathExists(name)) {
         m_collaborators.launcher.open(name, [&prompter](int code, const std::string &commandLine) {
             prompter.errorBeep();
-            prompter.error(cp1251Text(u"ОШИБКА ЗАПУСКА : ") + commandLine
-                           + cp1251Text(u"  (КодОшибки=") + std::to_string(code) + ")");
+            prompter.error(cp1251Text(u"ОШИБКА ЗАПУСКА : ") + commandLine + cp1251Text(u"  (КодОшибки=")
+                           + std::to_string(code) + ")");
         });
     } else {
         prompter.information(cp1251Text(u"Файл=") + name + cp1251Text(u" НЕ найден !"));

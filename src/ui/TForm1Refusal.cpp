@@ -1,7 +1,7 @@
 #include "ui/TForm1.h"
 
-#include "platform/Prompter.h"
 #include "platform/Encoding.h"
+#include "platform/Prompter.h"
 
 namespace zolvarin {
 

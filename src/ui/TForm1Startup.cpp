@@ -48,9 +48,9 @@ void TForm1::showFullPeriod()
     QProgressBar *gauge = m_statusPanel->gauge();
     gauge->setRange(0, seconds);
     gauge->setValue(seconds);
-    m_statusPanel->labelRemain()->setText(period.periodValue()->text()
-                                          + (inSeconds ? QStringLiteral(u" [сек]  ")
-                                                       : QStringLiteral(u" [мин]  ")));
+    m_statusPanel->labelRemain()->setText(
+        period.periodValue()->text()
+        + (inSeconds ? QStringLiteral(u" [сек]  ") : QStringLiteral(u" [мин]  ")));
 }
 
 } // namespace zolvarin

@@ -23,16 +23,14 @@ QToolButton *pictureButton(const QString &objectName, const QIcon &icon, const Q
 } // namespace
 
 ToolPanel::ToolPanel(QWidget *parent)
-    : QFrame(parent),
-      m_start(pictureButton(QStringLiteral("SBStart"),
-                            themeIcon("media-playback-start", QStyle::SP_MediaPlay),
-                            QStringLiteral(u"СТАРТ (пуск)"), this)),
+    : QFrame(parent), m_start(pictureButton(QStringLiteral("SBStart"),
+                                            themeIcon("media-playback-start", QStyle::SP_MediaPlay),
+                                            QStringLiteral(u"СТАРТ (пуск)"), this)),
       m_stop(pictureButton(QStringLiteral("SBStop"),
                            themeIcon("media-playback-stop", QStyle::SP_MediaStop),
                            QStringLiteral(u"СТОП (останов)"), this)),
       m_about(pictureButton(QStringLiteral("SpeedButton1"),
-                            themeIcon("help-about", QStyle::SP_MessageBoxInformation), QString(),
-                            this))
+                            themeIcon("help-about", QStyle::SP_MessageBoxInformation), QString(), this))
 {
     setObjectName(QStringLiteral("Panel6"));
     setFixedHeight(31);

@@ -42,10 +42,8 @@ QWidget *shrinkable(QWidget *widget)
 } // namespace
 
 WorkPage::WorkPage(QWidget *parent)
-    : QWidget(parent),
-      m_channelGroup(new QGroupBox(QStringLiteral(u"Список каналов : "))),
-      m_listChan(new QListWidget(m_channelGroup)),
-      m_channelRunGroup(new QGroupBox),
+    : QWidget(parent), m_channelGroup(new QGroupBox(QStringLiteral(u"Список каналов : "))),
+      m_listChan(new QListWidget(m_channelGroup)), m_channelRunGroup(new QGroupBox),
       m_fromGroup(new FolderGroup(QStringLiteral(u"Каталог \"Откуда:\"  "),
                                   {QStringLiteral("GroupBox4"), QStringLiteral("EditCountFileFrom"),
                                    QStringLiteral("EditCountByteFrom")},

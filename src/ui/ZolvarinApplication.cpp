@@ -4,7 +4,9 @@
 
 namespace zolvarin {
 
-ZolvarinApplication::ZolvarinApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ZolvarinApplication::ZolvarinApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
 
 bool ZolvarinApplication::notify(QObject *receiver, QEvent *event)
 {

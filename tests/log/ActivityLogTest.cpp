@@ -75,9 +75,9 @@ TEST(LogSizeTest, DecimalUnitsWithThreeDecimals)
         std::string value;
         std::string unit;
     } cases[] = {
-        {0, "0.000", kb},         {999, "0.999", kb},       {2500, "2.500", kb},
-        {1000000, "1000.000", kb}, {1000001, "1.000", mb},   {1500000, "1.500", mb},
-        {1234567, "1.235", mb},    {1234499, "1.234", mb},   {5000000000, "5000.000", mb},
+        {0, "0.000", kb},          {999, "0.999", kb},     {2500, "2.500", kb},
+        {1000000, "1000.000", kb}, {1000001, "1.000", mb}, {1500000, "1.500", mb},
+        {1234567, "1.235", mb},    {1234499, "1.234", mb}, {5000000000, "5000.000", mb},
     };
     for (const auto &c : cases) {
         const LogSizeText shown = logSizeText(c.bytes);

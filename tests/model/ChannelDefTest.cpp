@@ -100,9 +100,8 @@ TEST(ChannelDef, ComposedDefinitionReadsBack)
     setup.toAddr = "/home/user/out";
     const std::string definition = ComposeChannelDef(setup);
     const std::pair<const char *, std::string> expected[] = {
-        {"ModeChan", "1"},        {"Mask", "*.d?c"},  {"ReWrite", "0"},
-        {"FromAddr", setup.fromAddr}, {"FromPsw", "s3cr=t"}, {"ToAddr", setup.toAddr},
-        {"ToPsw", ""},
+        {"ModeChan", "1"},     {"Mask", "*.d?c"},        {"ReWrite", "0"}, {"FromAddr", setup.fromAddr},
+        {"FromPsw", "s3cr=t"}, {"ToAddr", setup.toAddr}, {"ToPsw", ""},
     };
     for (const auto &[key, value] : expected) {
         std::string read;

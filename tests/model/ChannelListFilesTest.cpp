@@ -1,6 +1,6 @@
+#include "model/ChannelListFiles.h"
 #include "FolderSyncUnsupported.h"
 #include "model/ChannelDef.h"
-#include "model/ChannelListFiles.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "support/MemoryChannelList.h"
@@ -161,7 +161,8 @@ TEST_F(ChannelListFiles, DefinitionsFileIsPrivateToItsOwner)
     saved.names = {{"a", true}};
     saved.definitions = {"FromPsw=secret;"};
     SaveChannelList(saved, appDir);
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(path("ListChan.0").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -244,7 +245,8 @@ TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
         EXPECT_EQ(read("ListChan.1"), "[~+~]a\r\n");
         EXPECT_EQ(read("ListChan.0"), "FromPsw=secret;\r\n");
         for (const char *file : {"ListChan.1", "ListChan.0"}) {
-            struct stat info {};
+            struct stat info
+            {};
             ASSERT_EQ(::lstat(path(file).c_str(), &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_nlink == 1) << file;
         }
@@ -281,7 +283,7 @@ TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsBothOldFiles)
         }
         // The file-size limit stands in for a disk that fills up during the write.
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous {};
+        rlimit previous{};
         ::getrlimit(RLIMIT_FSIZE, &previous);
         rlimit small = previous;
         small.rlim_cur = 4096;

@@ -25,13 +25,16 @@ TEST(ChannelSetupRules, TheDialogShowsEachKeyAsItsOwnLookupFindsIt)
 {
     const Shown cases[] = {
         {"default of a new channel", DefaultChannelDef(), {2, "*.*", false, "", "", "", ""}},
-        {"move", "ModeChan=1;Mask=*.txt; ReWrite=1; FromAddr=/in; FromPsw=p; ToAddr=/out; ToPsw=q;",
+        {"move",
+         "ModeChan=1;Mask=*.txt; ReWrite=1; FromAddr=/in; FromPsw=p; ToAddr=/out; ToPsw=q;",
          {1, "*.txt", true, "/in", "p", "/out", "q"}},
-        {"mode 1 with a space before its ; shows as copy", "ModeChan=1 ;ReWrite= 1 ;",
+        {"mode 1 with a space before its ; shows as copy",
+         "ModeChan=1 ;ReWrite= 1 ;",
          {0, "", true, "", "", "", ""}},
         {"an unknown mode shows as copy", "ModeChan=7;", {0, "", false, "", "", "", ""}},
         {"nothing found", "garbage", {0, "", false, "", "", "", ""}},
-        {"values kept as returned, spaces before ; included", "Mask=*.doc ;FromAddr= /a b ;ToPsw=x",
+        {"values kept as returned, spaces before ; included",
+         "Mask=*.doc ;FromAddr= /a b ;ToPsw=x",
          {0, "*.doc ", false, "/a b ", "", "", "x"}},
     };
     for (const Shown &shown : cases) {
@@ -47,8 +50,8 @@ constexpr std::array<const char *, 7> kKeyTexts = {
 // The five values of a setup, to put one text into each in turn.
 using ValueField = std::string ChannelSetup::*;
 constexpr std::array<ValueField, 5> kValueFields = {
-    &ChannelSetup::mask, &ChannelSetup::fromAddr, &ChannelSetup::fromPsw, &ChannelSetup::toAddr,
-    &ChannelSetup::toPsw,
+    &ChannelSetup::mask,   &ChannelSetup::fromAddr, &ChannelSetup::fromPsw,
+    &ChannelSetup::toAddr, &ChannelSetup::toPsw,
 };
 
 ChannelSetup everyValueSet()
@@ -84,8 +87,18 @@ TEST(ChannelSetupRules, LineBreaksAreFoundAnywhere)
 TEST(ChannelSetupRules, EveryTextTheRuleAcceptsReadsBackUnchanged)
 {
     const std::string accepted[] = {
-        "", "x", "topsw=x", "ToPsw =x", "ToPsw", "Mask", "=", "a=b", "ModeChan", "ToAddr:=",
-        "\xCF\xE0\xF0\xEE\xEB\xFC=1", "\\\\srv\\share",
+        "",
+        "x",
+        "topsw=x",
+        "ToPsw =x",
+        "ToPsw",
+        "Mask",
+        "=",
+        "a=b",
+        "ModeChan",
+        "ToAddr:=",
+        "\xCF\xE0\xF0\xEE\xEB\xFC=1",
+        "\\\\srv\\share",
     };
     for (const std::string &value : accepted) {
         for (const ValueField field : kValueFields) {

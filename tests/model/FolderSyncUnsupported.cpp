@@ -15,7 +15,8 @@ bool g_folderSyncUnsupported = false;
 // code under test meets the failure through its ordinary system call.
 extern "C" int fsync(int fd)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (g_folderSyncUnsupported && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         errno = EINVAL;
         return -1;

@@ -51,9 +51,11 @@ TEST(TextRules, UpCaseChangesOnlyRussianAndLatinSmallLetters)
 
 TEST(TextRules, NumberGrammar)
 {
-    for (const char *number : {"5", "-12", "3.", ".5", "2.5E3", "1e+5", ".", "E5", "  7  ", "+0", "1.5e-2"})
+    for (const char *number :
+         {"5", "-12", "3.", ".5", "2.5E3", "1e+5", ".", "E5", "  7  ", "+0", "1.5e-2"})
         EXPECT_TRUE(IsNumberText(number)) << number;
-    for (const char *other : {"", "   ", "+", "-", "5,5", "5E", "1 2", "0x10", "$10", "5.5.5", "e", "1e+", "\t5"})
+    for (const char *other :
+         {"", "   ", "+", "-", "5,5", "5E", "1 2", "0x10", "$10", "5.5.5", "e", "1e+", "\t5"})
         EXPECT_FALSE(IsNumberText(other)) << other;
 }
 

@@ -1,7 +1,7 @@
 #include "netdrive/ChannelAccessCheck.h"
+#include "SambaFixture.h"
 #include "model/ChannelDef.h"
 #include "platform/Encoding.h"
-#include "SambaFixture.h"
 
 namespace zolvarin::test {
 namespace {
@@ -68,10 +68,7 @@ private:
 class ChannelAccessCheckTest : public SambaFixture
 {
 protected:
-    void check(const std::string &definition)
-    {
-        CheckChannelAccess(tools, "Channel 1", definition);
-    }
+    void check(const std::string &definition) { CheckChannelAccess(tools, "Channel 1", definition); }
 
     std::string definition(const std::string &from, const std::string &fromPsw, const std::string &to,
                            const std::string &toPsw)
@@ -91,7 +88,8 @@ protected:
 TEST_F(ChannelAccessCheckTest, ShareFromAndLocalToChecksYAloneAndKeepsItConnected)
 {
     check(definition(server->uncPath(), SambaServer::password, "/tmp", ""));
-    const std::vector<std::string> expected = {fromText, "start", "events", "stop", "info Ok", "stop", "hide"};
+    const std::vector<std::string> expected = {fromText,  "start", "events", "stop",
+                                               "info Ok", "stop",  "hide"};
     EXPECT_EQ(journal.steps, expected);
     EXPECT_NE(table.share('Y'), nullptr);
     EXPECT_EQ(table.share('Z'), nullptr);
@@ -99,10 +97,11 @@ TEST_F(ChannelAccessCheckTest, ShareFromAndLocalToChecksYAloneAndKeepsItConnecte
 
 TEST_F(ChannelAccessCheckTest, TwoSharesAreCheckedFromThenTo)
 {
-    check(definition(server->uncPath(), SambaServer::password, server->uncPath() + "\\", SambaServer::password));
-    const std::vector<std::string> expected = {fromText, "start", "events", "stop", "info Ok",
-                                               toText,   "start", "events", "stop", "info Ok",
-                                               "stop",   "hide"};
+    check(definition(server->uncPath(), SambaServer::password, server->uncPath() + "\\",
+                     SambaServer::password));
+    const std::vector<std::string> expected = {fromText,  "start",   "events", "stop",
+                                               "info Ok", toText,    "start",  "events",
+                                               "stop",    "info Ok", "stop",   "hide"};
     EXPECT_EQ(journal.steps, expected);
     EXPECT_NE(table.share('Y'), nullptr);
     EXPECT_NE(table.share('Z'), nullptr);
@@ -112,9 +111,9 @@ TEST_F(ChannelAccessCheckTest, AFailedSideShowsTheErrorBoxAndTheOtherSideIsStill
 {
     check(definition(server->uncPath(), "wrong", server->uncPath(), SambaServer::password));
     const std::vector<std::string> expected = {
-        fromText, "start", "events", model("error СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ"), "stop",
-        toText,   "start", "events", "stop", "info Ok",
-        "stop",   "hide"};
+        fromText, "start",   "events", model("error СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ"),
+        "stop",   toText,    "start",  "events",
+        "stop",   "info Ok", "stop",   "hide"};
     EXPECT_EQ(journal.steps, expected);
     EXPECT_EQ(boxes.beeps, 1);
     EXPECT_EQ(table.share('Y'), nullptr);
@@ -124,8 +123,10 @@ TEST_F(ChannelAccessCheckTest, AFailedSideShowsTheErrorBoxAndTheOtherSideIsStill
 TEST_F(ChannelAccessCheckTest, SharePathsAreTrimmedBeforeTheTest)
 {
     // Spaces before the two backslashes still make a share; a single backslash is local.
-    check("FromAddr=   " + server->uncPath() + "   ; FromPsw= " + SambaServer::password + " ; ToAddr= \\tmp ; ToPsw=;");
-    const std::vector<std::string> expected = {fromText, "start", "events", "stop", "info Ok", "stop", "hide"};
+    check("FromAddr=   " + server->uncPath() + "   ; FromPsw= " + SambaServer::password
+          + " ; ToAddr= \\tmp ; ToPsw=;");
+    const std::vector<std::string> expected = {fromText,  "start", "events", "stop",
+                                               "info Ok", "stop",  "hide"};
     EXPECT_EQ(journal.steps, expected);
     EXPECT_NE(table.share('Y'), nullptr);
 }

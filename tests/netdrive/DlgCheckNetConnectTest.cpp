@@ -1,9 +1,9 @@
-#include "ui/BusyAnimation.h"
 #include "ui/DlgCheckNetConnect.h"
-#include "ui/QtEventPump.h"
+#include "SambaFixture.h"
 #include "model/ChannelDef.h"
 #include "platform/Encoding.h"
-#include "SambaFixture.h"
+#include "ui/BusyAnimation.h"
+#include "ui/QtEventPump.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,8 +17,7 @@ namespace zolvarin::test {
 namespace {
 
 // Waits, dispatching events, until the condition holds or two seconds pass.
-template <typename Condition>
-bool eventually(Condition condition)
+template <typename Condition> bool eventually(Condition condition)
 {
     QElapsedTimer timer;
     timer.start();
@@ -67,9 +66,9 @@ TEST(DlgCheckNetConnect, TheChannelsNameShowsWholeInItsGroup)
         EXPECT_GE(box.size().height(), 164);
         const QRect inGroup = box.GroupBox1->contentsRect();
         EXPECT_TRUE(inGroup.contains(box.Label2->geometry())) << "the name sticks out of its group";
-        for (const QWidget *control : {static_cast<QWidget *>(box.Label2),
-                                       static_cast<QWidget *>(box.Label1),
-                                       static_cast<QWidget *>(box.BitBtn1)})
+        for (const QWidget *control :
+             {static_cast<QWidget *>(box.Label2), static_cast<QWidget *>(box.Label1),
+              static_cast<QWidget *>(box.BitBtn1)})
             EXPECT_GE(control->height(), control->sizeHint().height())
                 << control->objectName().toStdString() << " is clipped";
         EXPECT_GE(box.Label2->width(), box.Label2->sizeHint().width());
@@ -84,7 +83,10 @@ TEST(DlgCheckNetConnect, TheAnimationLoopsUntilHideStopsIt)
     box.startAnimation();
     const int first = box.Animate1->frame();
     EXPECT_TRUE(eventually([&] { return box.Animate1->frame() != first; }));
-    EXPECT_TRUE(eventually([&] { return box.Animate1->frame() == (first + BusyAnimation::FrameCount - 1) % BusyAnimation::FrameCount; }));
+    EXPECT_TRUE(eventually([&] {
+        return box.Animate1->frame()
+               == (first + BusyAnimation::FrameCount - 1) % BusyAnimation::FrameCount;
+    }));
     EXPECT_TRUE(eventually([&] { return box.Animate1->frame() == first; })) << "it loops";
 
     box.BitBtn1->click();
@@ -115,8 +117,7 @@ private:
 };
 
 class DlgCheckNetConnectSamba : public SambaFixture
-{
-};
+{};
 
 TEST_F(DlgCheckNetConnectSamba, TheBoxShowsEachSideWhileItIsCheckedAndIsHiddenAfterwards)
 {
@@ -125,7 +126,9 @@ TEST_F(DlgCheckNetConnectSamba, TheBoxShowsEachSideWhileItIsCheckedAndIsHiddenAf
     QtEventPump pump;
     AccessCheckTools tools{drives, snapshots, box, pump};
     const std::string share = server->uncPath();
-    CheckChannelAccess(tools, "Channel", ComposeChannelDef({0, "*.*", false, share, SambaServer::password, share, SambaServer::password}));
+    CheckChannelAccess(tools, "Channel",
+                       ComposeChannelDef({0, "*.*", false, share, SambaServer::password, share,
+                                          SambaServer::password}));
 
     ASSERT_EQ(snapshots.snapshots.size(), 2u);
     EXPECT_TRUE(snapshots.snapshots[0].visible);

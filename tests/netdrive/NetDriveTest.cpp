@@ -1,8 +1,8 @@
 #include "netdrive/NetDrive.h"
+#include "SambaFixture.h"
 #include "netdrive/NetErrorText.h"
 #include "platform/Encoding.h"
 #include "platform/NetErrorCodes.h"
-#include "SambaFixture.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -50,7 +50,8 @@ TEST_F(NetDriveTest, ConnectBindsTheShareToTheDriveWithOrWithoutColon)
 {
     putOnServer("A.TXT", "abc");
     for (const char *letter : {"Y", "Y:", "z", "Z:"}) {
-        EXPECT_EQ(ConnectNetDrive(drives, server->uncPath(), SambaServer::password, letter), NetOk) << letter;
+        EXPECT_EQ(ConnectNetDrive(drives, server->uncPath(), SambaServer::password, letter), NetOk)
+            << letter;
         ASSERT_NE(table.share(letter[0]), nullptr) << letter;
         EXPECT_EQ(filesOn(letter[0]), std::vector<std::string>{"A.TXT"});
     }
@@ -66,11 +67,8 @@ TEST_F(NetDriveTest, OneTrailingBackslashThenOneColonAreRemoved)
         std::string given;
         std::string passedOn;
     } cases[] = {
-        {share + "\\", share},
-        {share + ":", share},
-        {share + ":\\", share},
-        {share + "\\\\", share + "\\"},
-        {share + "\\:", share + "\\"},
+        {share + "\\", share},          {share + ":", share},          {share + ":\\", share},
+        {share + "\\\\", share + "\\"}, {share + "\\:", share + "\\"},
     };
     for (const auto &c : cases) {
         ConnectNetDrive(countingDrives, c.given, SambaServer::password, "Y");
@@ -94,9 +92,11 @@ TEST_F(NetDriveTest, FailuresGiveTheirCodeAndLeaveTheDriveUnbound)
         {"empty password is no password", server->uncPath(), "", NetInvalidPassword},
         {"share refused to the user", server->uncPath("closed"), SambaServer::password, NetAccessDenied},
         {"unknown share", server->uncPath("nosuch"), SambaServer::password, NetBadNetName},
-        {"missing folder below the share", server->uncPath() + "\\nosuch", SambaServer::password, NetBadNetName},
+        {"missing folder below the share", server->uncPath() + "\\nosuch", SambaServer::password,
+         NetBadNetName},
         {"no server at the address", noServer, SambaServer::password, NetBadNetPath},
-        {"host name that does not resolve", R"(\\nosuchhost.invalid\share)", SambaServer::password, NetBadNetPath},
+        {"host name that does not resolve", R"(\\nosuchhost.invalid\share)", SambaServer::password,
+         NetBadNetPath},
         {"not a share path", R"(C:\DIR)", SambaServer::password, NetBadNetName},
     };
     for (const auto &c : cases) {
@@ -111,7 +111,8 @@ TEST_F(NetDriveTest, OverlongTextsAndBadDrivesAreRefusedBeforeAnyConnection)
     CountingConnector counting(connector);
     NetDrives countingDrives{table, counting};
     const std::string share = server->uncPath();
-    const std::string longFolder = share + "\\" + std::string(MaxNetRemotePathLength - share.size() - 1, 'd');
+    const std::string longFolder =
+        share + "\\" + std::string(MaxNetRemotePathLength - share.size() - 1, 'd');
     ASSERT_EQ(longFolder.size(), MaxNetRemotePathLength);
     const std::string longestPassword(MaxNetPasswordLength, 'p');
     const struct
@@ -134,7 +135,8 @@ TEST_F(NetDriveTest, OverlongTextsAndBadDrivesAreRefusedBeforeAnyConnection)
 
     // At the limits the texts are handed over whole (and the server answers).
     EXPECT_EQ(ConnectNetDrive(countingDrives, share, longestPassword, "Y"), NetInvalidPassword);
-    EXPECT_EQ(ConnectNetDrive(countingDrives, longFolder + "\\", SambaServer::password, "Y"), NetBadNetName);
+    EXPECT_EQ(ConnectNetDrive(countingDrives, longFolder + "\\", SambaServer::password, "Y"),
+              NetBadNetName);
     EXPECT_EQ(counting.lastRemotePath, longFolder);
     EXPECT_EQ(counting.attempts, 2);
 }
@@ -196,7 +198,8 @@ TEST(NetErrorBox, ShowsTheMessageOfEachCodeAfterABeep)
         EXPECT_EQ(prompter.beeps, 1) << c.code;
         ASSERT_EQ(prompter.shown.size(), 1u) << c.code;
         EXPECT_EQ(prompter.shown[0].kind, Kind::Error);
-        EXPECT_EQ(prompter.shown[0].text, cp1251Text(u"СЕТЕВАЯ ОШИБКА : ") + cp1251Text(c.message)) << c.code;
+        EXPECT_EQ(prompter.shown[0].text, cp1251Text(u"СЕТЕВАЯ ОШИБКА : ") + cp1251Text(c.message))
+            << c.code;
     }
     ScriptedPrompter silent;
     ShowNetError(silent, 0);

@@ -1,3 +1,4 @@
+#include "SambaFixture.h"
 #include "platform/Error.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
@@ -5,7 +6,6 @@
 #include "support/FakeClock.h"
 #include "support/RecordingPorts.h"
 #include "transfer/FolderSweeps.h"
-#include "SambaFixture.h"
 
 #include <map>
 #include <sstream>
@@ -99,7 +99,8 @@ TEST_F(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchiv
 
     copy(false, "Y:", localFolder.string(), "*.txt");
 
-    const std::map<std::string, std::string> expected = {{"HIDDEN.TXT", "hidden"}, {"READONLY.TXT", "read only"}};
+    const std::map<std::string, std::string> expected = {{"HIDDEN.TXT", "hidden"},
+                                                         {"READONLY.TXT", "read only"}};
     EXPECT_EQ(contents(localFolder), expected);
     EXPECT_EQ(fromList.names.size(), 2u);
     EXPECT_EQ(fromCount.text, "2");
@@ -130,7 +131,8 @@ TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
     ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
 
     copy(false, localFolder.string(), "Z:", "*.*");
-    const std::map<std::string, std::string> expected = {{"ONE.TXT", "one"}, {"TWO.TXT", std::string(300000, 't')}};
+    const std::map<std::string, std::string> expected = {{"ONE.TXT", "one"},
+                                                         {"TWO.TXT", std::string(300000, 't')}};
     EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
     EXPECT_EQ(contents(localFolder).size(), 2u);
 
@@ -210,7 +212,8 @@ TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
     }
 
     EXPECT_EQ(code, EACCES);
-    EXPECT_EQ(contents(server->shareFolder() / "OUT"), (std::map<std::string, std::string>{{"HIDDEN.TXT", "keep"}}));
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"),
+              (std::map<std::string, std::string>{{"HIDDEN.TXT", "keep"}}));
     EXPECT_EQ(contents(localFolder).at("HIDDEN.TXT"), "replacement");
     EXPECT_EQ(status.infoHistory, std::vector<std::string>{"Copy: 0% \"HIDDEN.TXT\""});
 }

@@ -1,5 +1,5 @@
-#include "platform/NetErrorCodes.h"
 #include "SambaFixture.h"
+#include "platform/NetErrorCodes.h"
 
 #include <cerrno>
 #include <map>
@@ -54,10 +54,11 @@ TEST_F(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAnd
     putOnServer("PLAIN.TXT", "12345");
     putOnServer("HIDDEN.TXT", "1");
     putOnServer("READONLY.TXT", "");
-    putOnServer("\xD0\x94.TXT", "22");                 // Cyrillic Д: listed in Windows-1251
-    putOnServer("\xE6\x97\xA5.TXT", "x");              // a CJK name Windows-1251 cannot hold
+    putOnServer("\xD0\x94.TXT", "22");    // Cyrillic Д: listed in Windows-1251
+    putOnServer("\xE6\x97\xA5.TXT", "x"); // a CJK name Windows-1251 cannot hold
     std::filesystem::create_directory(server->shareFolder() / "FOLDER");
-    ASSERT_EQ(server->runClient("setmode HIDDEN.TXT +h; setmode READONLY.TXT +r; setmode PLAIN.TXT +a"), 0);
+    ASSERT_EQ(server->runClient("setmode HIDDEN.TXT +h; setmode READONLY.TXT +r; setmode PLAIN.TXT +a"),
+              0);
 
     const auto entries = listing();
     ASSERT_EQ(entries.size(), 4u);
@@ -203,8 +204,7 @@ TEST_F(SmbFileSystemTest, AStoppedServerFailsReadsInsteadOfHanging)
     ASSERT_GT(file->read(block, sizeof block), 0);
     server->kill();
     std::int64_t got = 0;
-    while ((got = file->read(block, sizeof block)) > 0) {
-    }
+    while ((got = file->read(block, sizeof block)) > 0) {}
     EXPECT_EQ(got, -1);
 }
 

@@ -122,10 +122,9 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.create("y:\\W", error);
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
 
-    EXPECT_EQ(y->calls, (std::vector<std::string>{
-                            "enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT", "delete \\a",
-                            "attributes \\a", "rename \\t.part \\T", "read \\R", "create \\W",
-                            "identity \\D\\"}));
+    EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
+                                                  "delete \\a", "attributes \\a", "rename \\t.part \\T",
+                                                  "read \\R", "create \\W", "identity \\D\\"}));
     EXPECT_TRUE(local.calls.empty());
 }
 
@@ -135,8 +134,8 @@ TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
     router.stat("/home/u/Y:\\x");
     router.openRead("relative", error);
     router.create("/tmp/a", error);
-    EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
-                                                     "create /tmp/a"}));
+    EXPECT_EQ(local.calls,
+              (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative", "create /tmp/a"}));
     EXPECT_TRUE(y->calls.empty());
 }
 

@@ -1,5 +1,5 @@
-#include "platform/Encoding.h"
 #include "platform/LetterCase1251.h"
+#include "platform/Encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,9 @@ protected:
 
     void makeReadOnly(const std::string &relative)
     {
-        fs::permissions(tree.path(relative), fs::perms::owner_write | fs::perms::group_write
-                            | fs::perms::others_write, fs::perm_options::remove);
+        fs::permissions(tree.path(relative),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     }
 
     TempFolder tree;
@@ -57,7 +58,8 @@ TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
     std::vector<std::string> names;
     for (const auto &[name, entry] : entries)
         names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "link.bin", "locked", "plain.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".hidden", "link.bin", "locked", "plain.txt", "\xE4\xE0.txt"}));
     EXPECT_EQ(entries.at("plain.txt").length, 5);
     EXPECT_EQ(entries.at("plain.txt").attributes, AttrArchive);
     EXPECT_EQ(entries.at(".hidden").attributes, AttrArchive | AttrHidden);
@@ -89,8 +91,7 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
 
     const std::pair<std::string, int> refused[] = {
         {"d/locked", EACCES}, // also for root
-        {"nowhere/new", ENOENT},
-        {"d/folder", EISDIR},
+        {"nowhere/new", ENOENT}, {"d/folder", EISDIR},
         {"d/pipe", ENXIO}, // no reader: refused at once instead of blocking
         {"d/link", ELOOP}, // never written through
     };

@@ -1,5 +1,5 @@
-#include "platform/NetErrorCodes.h"
 #include "platform/SmbPath.h"
+#include "platform/NetErrorCodes.h"
 #include "platform/SmbShareConnector.h"
 #include "support/TempFolder.h"
 
@@ -31,7 +31,8 @@ void expectUrlsOfTypedPaths()
         // Cyrillic "Д" (0xC4 in Windows-1251) goes out as UTF-8.
         {"\\\\srv\\share\\\xC4", "", "smb://srv/share/%D0%94"},
         // "ёлка є": every byte of its UTF-8 form is encoded.
-        {"\\\\srv\\share\\\xB8\xEB\xEA\xE0 \xBA", "", "smb://srv/share/%D1%91%D0%BB%D0%BA%D0%B0%20%D1%94"},
+        {"\\\\srv\\share\\\xB8\xEB\xEA\xE0 \xBA", "",
+         "smb://srv/share/%D1%91%D0%BB%D0%BA%D0%B0%20%D1%94"},
         {R"(\\srv\\share\\)", "", "smb://srv/share"},
         // "." and ".." in the remote path are resolved, never above the share.
         {R"(\\srv\share\IN\..\OUT\.)", R"(\A.TXT)", "smb://srv/share/OUT/A.TXT"},
@@ -116,16 +117,17 @@ TEST(SmbPathControlCharacters, RefuseTheTypedPathInEveryPart)
     // The path with the character put between the two halves; both halves
     // together are a good path.
     const std::pair<std::string, std::string> places[] = {
-        {R"(\\)", R"(srv\share)"},      {R"(\\srv)", R"(\share)"},     {R"(\\srv\)", "share"},
-        {R"(\\srv\sh)", "are"},         {R"(\\srv\share)", R"(\in)"},  {R"(\\srv\share\)", "in"},
-        {R"(\\srv\share\in)", ""},      {R"(\\s\a\b\..)", ""},         {R"(\\srv\share\in\)", R"(\sub)"},
+        {R"(\\)", R"(srv\share)"}, {R"(\\srv)", R"(\share)"},    {R"(\\srv\)", "share"},
+        {R"(\\srv\sh)", "are"},    {R"(\\srv\share)", R"(\in)"}, {R"(\\srv\share\)", "in"},
+        {R"(\\srv\share\in)", ""}, {R"(\\s\a\b\..)", ""},        {R"(\\srv\share\in\)", R"(\sub)"},
     };
     const char controls[] = {'\0', '\x01', '\t', '\n', '\r', '\x1B', '\x1F', '\x7F'};
     for (const auto &[before, after] : places) {
         ASSERT_TRUE(SmbLocation::parse(before + after).has_value()) << before + after;
         for (const char control : controls) {
             const std::string path = before + control + after;
-            EXPECT_FALSE(SmbLocation::parse(path).has_value()) << before << " #" << int(control) << ' ' << after;
+            EXPECT_FALSE(SmbLocation::parse(path).has_value())
+                << before << " #" << int(control) << ' ' << after;
         }
     }
     // Bytes above 0x7F are Windows-1251 letters and signs, not control characters.
@@ -156,8 +158,8 @@ TEST(SmbPathIdentity, IgnoresCaseAndSeparatorRunsButNotTheFolder)
 TEST(SmbPathIdentity, OneForEverySpellingOfAFolder)
 {
     const std::pair<const char *, const char *> spellings[] = {
-        {"\\\\srv\\share\\\xB5", "\\\\SRV\\SHARE\\\xB5"},                 // µ has no capital
-        {"\\\\srv\\share\\\xB5x", "\\\\Srv\\sHare\\\xB5X"},               // µx and µX
+        {"\\\\srv\\share\\\xB5", "\\\\SRV\\SHARE\\\xB5"},   // µ has no capital
+        {"\\\\srv\\share\\\xB5x", "\\\\Srv\\sHare\\\xB5X"}, // µx and µX
         {"\\\\srv\\share\\\xB3\xBF\xBA\xA2\xB4", "\\\\srv\\share\\\xB2\xAF\xAA\xA1\xA5"}, // іїєўґ
         {"\\\\srv\\share\\\x90\x83\x9A\x9C\x9D\x9E\x9F\xBC\xBE",
          "\\\\srv\\share\\\x80\x81\x8A\x8C\x8D\x8E\x8F\xA3\xBD"}, // ђѓљњќћџјѕ

@@ -20,9 +20,11 @@ TEST(SystemClock, RussianClockTextIsTimeTwoSpacesDate)
 
 TEST(SystemClock, ALocaleWindows1251CannotWriteStillGivesAClock)
 {
-    for (const QLocale &locale : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India)}) {
         SystemClock clock(locale);
-        EXPECT_GE(clock.clockText().size(), std::string("0:00:00  1/1/26").size()) << locale.name().toStdString();
+        EXPECT_GE(clock.clockText().size(), std::string("0:00:00  1/1/26").size())
+            << locale.name().toStdString();
     }
 }
 

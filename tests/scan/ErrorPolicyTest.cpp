@@ -48,18 +48,14 @@ TEST_F(ErrorPolicyTest, AShareThatCannotBeReachedGetsThePolicyOfTheOptions)
         bool enabledAfter;
         bool scanningAfter;
     } cases[] = {
-        {false, false, std::nullopt, true, true},
-        {false, true, std::nullopt, false, true},
-        {true, false, Answer::Yes, true, true},
-        {true, true, Answer::Yes, true, true},
-        {true, false, Answer::No, false, true},
-        {true, true, Answer::No, false, true},
-        {true, false, Answer::Cancel, true, false},
-        {true, true, Answer::Cancel, true, false},
+        {false, false, std::nullopt, true, true},   {false, true, std::nullopt, false, true},
+        {true, false, Answer::Yes, true, true},     {true, true, Answer::Yes, true, true},
+        {true, false, Answer::No, false, true},     {true, true, Answer::No, false, true},
+        {true, false, Answer::Cancel, true, false}, {true, true, Answer::Cancel, true, false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "stop " << c.stopIfError << " off " << c.offIfError << " answer "
-                                        << (c.answer ? int(*c.answer) : -1));
+        SCOPED_TRACE(testing::Message() << "stop " << c.stopIfError << " off " << c.offIfError
+                                        << " answer " << (c.answer ? int(*c.answer) : -1));
         channels.names.clear();
         channels.definitions.clear();
         prompter.shown.clear();
@@ -76,9 +72,10 @@ TEST_F(ErrorPolicyTest, AShareThatCannotBeReachedGetsThePolicyOfTheOptions)
         EXPECT_EQ(engine.isScanning(), c.scanningAfter);
         EXPECT_EQ(prompter.shown.size(), c.answer ? 1u : 0u) << "no network box without details";
         if (c.answer) {
-            EXPECT_EQ(prompter.shown[0].text,
-                      cp1251Text(u"С этим каналом были поблемы. Yes-продолжить как есть, No-отключить канал, "
-                                 u"Cancel-прекратить сканирование всех каналов"));
+            EXPECT_EQ(
+                prompter.shown[0].text,
+                cp1251Text(u"С этим каналом были поблемы. Yes-продолжить как есть, No-отключить канал, "
+                           u"Cancel-прекратить сканирование всех каналов"));
         }
         const std::vector<std::string> lines = logLines();
         const std::string errorLine = c.enabledAfter ? enabledLine : disabledLine;

@@ -1,5 +1,5 @@
-#include "platform/Encoding.h"
 #include "scan/PeriodArithmetic.h"
+#include "platform/Encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TEST(PeriodArithmeticTest, SecondsRoundHalfToEvenOnTheWrappingTick)
         std::int32_t elapsed;
         std::int32_t seconds;
     } cases[] = {
-        {0, 0},    {499, 0},  {500, 0},   {501, 1},   {1500, 2},  {2500, 2},
-        {2501, 3}, {3500, 4}, {-499, 0},  {-500, 0},  {-1500, -2}, {-501, -1},
+        {0, 0},    {499, 0},  {500, 0},  {501, 1},  {1500, 2},   {2500, 2},
+        {2501, 3}, {3500, 4}, {-499, 0}, {-500, 0}, {-1500, -2}, {-501, -1},
     };
     // The same elapsed times across the point where the counter wraps.
     for (const std::uint32_t start : {0u, 0xFFFFFF00u, 0x7FFFFFF0u}) {
@@ -33,7 +33,8 @@ TEST(PeriodArithmeticTest, MinutesRoundHalfToEven)
         std::int32_t minutes;
     } cases[] = {{29, 0}, {30, 0}, {31, 1}, {89, 1}, {90, 2}, {150, 2}, {210, 4}, {270, 4}, {271, 5}};
     for (const auto &c : cases)
-        EXPECT_EQ(countersAt(std::uint32_t(c.seconds) * 1000, 0).minutes, c.minutes) << c.seconds << " s";
+        EXPECT_EQ(countersAt(std::uint32_t(c.seconds) * 1000, 0).minutes, c.minutes)
+            << c.seconds << " s";
 }
 
 std::string sec(const std::string &number)
@@ -54,10 +55,9 @@ TEST(PeriodArithmeticTest, TimeLeftOfAFiveMinutePeriod)
         std::string remain;
         bool elapsed;
     } cases[] = {
-        {29, min("5"), false},  {30, min("5"), false},  {31, min("4"), false},
-        {90, min("3"), false},  {150, min("3"), false}, {270, min("1"), false},
-        {271, sec("29"), false}, {299, sec("1"), false}, {300, sec("0"), true},
-        {301, sec("-1"), true},
+        {29, min("5"), false},  {30, min("5"), false},  {31, min("4"), false},   {90, min("3"), false},
+        {150, min("3"), false}, {270, min("1"), false}, {271, sec("29"), false}, {299, sec("1"), false},
+        {300, sec("0"), true},  {301, sec("-1"), true},
     };
     for (const auto &c : cases) {
         const PeriodCounters counters{c.seconds, countersAt(std::uint32_t(c.seconds) * 1000, 0).minutes};

@@ -8,8 +8,7 @@ namespace zolvarin::test {
 namespace {
 
 class RunOnDemandTest : public ScanFixture
-{
-};
+{};
 
 TEST_F(RunOnDemandTest, RunsADisabledChannelAndLeavesItDisabled)
 {
@@ -52,7 +51,8 @@ TEST_F(RunOnDemandTest, APeriodThatElapsesDuringTheRunWaitsForItsEnd)
     };
     engine.runChannelNow(0);
     EXPECT_TRUE(tickedDuringRun);
-    EXPECT_FALSE(folder.exists("log.txt") && folder.read("log.txt").find(cp1251Text(u"С Т А Р Т")) != std::string::npos)
+    EXPECT_FALSE(folder.exists("log.txt")
+                 && folder.read("log.txt").find(cp1251Text(u"С Т А Р Т")) != std::string::npos)
         << "no cycle inside the run";
 
     pump.atDispatch = nullptr;

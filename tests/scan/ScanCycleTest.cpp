@@ -15,8 +15,7 @@ std::string t(std::u16string_view text)
 }
 
 class ScanCycleTest : public ScanFixture
-{
-};
+{};
 
 TEST_F(ScanCycleTest, ACycleRunsEveryEnabledChannelInOrderAndLogsIt)
 {
@@ -72,7 +71,8 @@ TEST_F(ScanCycleTest, ARunShowsItsStagesAndPausesASecondWithoutSpinning)
     addChannel("   ", true, localChannel("0", "in", "out"));
     startAndElapseOneSecond();
 
-    const std::vector<std::string> info = {"", "Start: \"   \"", t(u"Копирование"), "Finish: \"   \"", ""};
+    const std::vector<std::string> info = {"", "Start: \"   \"", t(u"Копирование"), "Finish: \"   \"",
+                                           ""};
     EXPECT_EQ(status.infoHistory, info);
     EXPECT_EQ(display.runCaption, "\"\"");
     EXPECT_EQ(display.title, "\".....\"");
@@ -87,14 +87,18 @@ TEST_F(ScanCycleTest, ARunShowsItsStagesAndPausesASecondWithoutSpinning)
 TEST_F(ScanCycleTest, IncompleteDefinitionsArePassedOverSilently)
 {
     folder.makeFolder("in");
-    addChannel("no ToPsw", true, "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr=/tmp;");
-    addChannel("empty To", true, "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr= ;ToPsw=;");
+    addChannel("no ToPsw", true,
+               "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in") + ";FromPsw=;ToAddr=/tmp;");
+    addChannel("empty To", true,
+               "ModeChan=0;Mask=*.*;ReWrite=0;FromAddr=" + folder.path("in")
+                   + ";FromPsw=;ToAddr= ;ToPsw=;");
     addChannel("no definition", true, "");
     channels.definitions.pop_back();
     startAndElapseOneSecond();
 
-    EXPECT_EQ(logLines(), (std::vector<std::string>{t(u"Протокол создан : ") + clock.text, "*****************", "",
-                                                     t(u"С Т А Р Т"), t(u"С Т О П")}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{t(u"Протокол создан : ") + clock.text, "*****************", "",
+                                        t(u"С Т А Р Т"), t(u"С Т О П")}));
     EXPECT_EQ(status.infoHistory.size(), 2u + 3 * 2);
 }
 
@@ -103,14 +107,16 @@ TEST_F(ScanCycleTest, AskingBeforeEachChannel)
     for (const char *name : {"yes", "no", "off", "cancel", "after"}) {
         folder.makeFolder(std::string(name) + "/in");
         folder.write(std::string(name) + "/in/f.txt", "f");
-        addChannel(name, std::string(name) != "off", localChannel("0", std::string(name) + "/in", std::string(name)));
+        addChannel(name, std::string(name) != "off",
+                   localChannel("0", std::string(name) + "/in", std::string(name)));
     }
     options.values[Option::QBefore] = true;
     prompter.confirmAnswers = {Answer::Yes, Answer::No, Answer::Cancel};
     startAndElapseOneSecond();
 
     ASSERT_EQ(prompter.shown.size(), 3u) << "the disabled channel is not asked about";
-    EXPECT_EQ(prompter.shown[0].text, t(u"Канал: \"yes\". Yes-Запустить,No-Пропустить, Cancel-Прервать все"));
+    EXPECT_EQ(prompter.shown[0].text,
+              t(u"Канал: \"yes\". Yes-Запустить,No-Пропустить, Cancel-Прервать все"));
     EXPECT_TRUE(folder.exists("yes/f.txt"));
     EXPECT_FALSE(folder.exists("no/f.txt"));
     EXPECT_FALSE(folder.exists("cancel/f.txt"));
@@ -176,7 +182,8 @@ TEST_F(ScanCycleTest, AnErrorEndsTheCycleOnceAndRestartsThePeriod)
     EXPECT_THROW(engine.tick(), IoError);
     EXPECT_TRUE(timer.on);
     EXPECT_FALSE(display.busy);
-    EXPECT_EQ(status.infoHistory.back(), "Finish: \"missing\"") << "the status keeps the run's last text";
+    EXPECT_EQ(status.infoHistory.back(), "Finish: \"missing\"")
+        << "the status keeps the run's last text";
     EXPECT_NE(logLines().back(), t(u"С Т О П"));
 
     // Ticks during the error box start no new cycle until a full period has passed.

@@ -6,8 +6,7 @@ namespace zolvarin::test {
 namespace {
 
 class StartStopTest : public ScanFixture
-{
-};
+{};
 
 TEST_F(StartStopTest, StartCorrectsThePeriodAndShowsItFull)
 {
@@ -20,10 +19,8 @@ TEST_F(StartStopTest, StartCorrectsThePeriodAndShowsItFull)
         int gauge;
         std::u16string remain;
     } cases[] = {
-        {"5", 5, false, 5, 300, u"5 [мин]  "},
-        {"5", 5, true, 5, 5, u"5 [сек]  "},
-        {"x", 7, false, 1, 60, u"1 [мин]  "},
-        {"0", 0, false, 1, 60, u"1 [мин]  "},
+        {"5", 5, false, 5, 300, u"5 [мин]  "},   {"5", 5, true, 5, 5, u"5 [сек]  "},
+        {"x", 7, false, 1, 60, u"1 [мин]  "},    {"0", 0, false, 1, 60, u"1 [мин]  "},
         {"75", 75, true, 60, 60, u"60 [сек]  "},
     };
     for (const auto &c : cases) {

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "settings/IniFile.h"
+#include "platform/Error.h"
 #include "settings/IniText.h"
 #include "support/TempFolder.h"
 
@@ -52,7 +52,8 @@ TEST_F(IniFileTest, ReadsTextByTheProfileRules)
         {"empty value", "[ANY]\r\nNameProt=\r\n", ""},
         {"no file", std::nullopt, ""},
         {"Windows-1251 bytes", "[ANY]\r\nNameProt=\xCB\xEE\xE3.txt\r\n", "\xCB\xEE\xE3.txt"},
-        {"long value is cut", "[ANY]\r\nNameProt=" + longValue + "\r\n", longValue.substr(0, MaxIniValueLength)},
+        {"long value is cut", "[ANY]\r\nNameProt=" + longValue + "\r\n",
+         longValue.substr(0, MaxIniValueLength)},
         {"quotes come off before the cut", "[ANY]\r\nNameProt=\"" + longest + "\"\r\n", longest},
     };
     for (const auto &c : cases) {
@@ -128,11 +129,10 @@ TEST_F(IniFileTest, WriteChangesItsOwnLineAndKeepsEveryOtherByte)
          "[TimeCycle]\r\nValueTime=5"},
         {"spaces cut from the value", "[ANY]\r\n", "ANY", "  my log.txt  ",
          "[ANY]\r\nAutoStart=my log.txt\r\n"},
-        {"new key at the end of its section",
-         "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\n", "ANY", "1",
-         "[ANY]\r\nQBefore=1\r\nAutoStart=1\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\n"},
-        {"new key after a comment that ends the section", "[ANY]\r\nQBefore=1\r\n; tail\r\n", "ANY",
-         "0", "[ANY]\r\nQBefore=1\r\n; tail\r\nAutoStart=0\r\n"},
+        {"new key at the end of its section", "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\n",
+         "ANY", "1", "[ANY]\r\nQBefore=1\r\nAutoStart=1\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\n"},
+        {"new key after a comment that ends the section", "[ANY]\r\nQBefore=1\r\n; tail\r\n", "ANY", "0",
+         "[ANY]\r\nQBefore=1\r\n; tail\r\nAutoStart=0\r\n"},
         {"new key after a last line without its end", "[ANY]\r\nQBefore=1", "ANY", "0",
          "[ANY]\r\nQBefore=1\r\nAutoStart=0"},
         {"new section at the end", "[ANY]\r\nQBefore=1\r\n", "TimeCycle", "0",

@@ -1,7 +1,7 @@
+#include "settings/SettingsFile.h"
 #include "platform/Error.h"
 #include "settings/ScanPeriod.h"
 #include "settings/SettingsControls.h"
-#include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ public:
     int unit = 0;
     std::string period = "5";
     std::map<Option, bool> checked{
-        {Option::AutoStart, false},     {Option::QBefore, false},     {Option::DetailMessErr, false},
+        {Option::AutoStart, false},     {Option::QBefore, false},      {Option::DetailMessErr, false},
         {Option::YesStopIfError, true}, {Option::OffChanIfErr, false}, {Option::ResetAttrFiles, true},
         {Option::YesProt, false},
     };
@@ -111,7 +111,8 @@ TEST_F(SettingsFileTest, TheErrorOptionsAreMadeToAgreeOnLoadAndSavedSo)
     SaveSettings(appDir(), stopping);
     EXPECT_NE(folder.read("Zolvarin.ini").find("\r\nOffChanIfErr=0\r\n"), std::string::npos);
 
-    FakeSettingsControls going = loaded("[ANY]\r\nYesStopIfError=0\r\nDetailMessErr=1\r\nOffChanIfErr=1\r\n");
+    FakeSettingsControls going =
+        loaded("[ANY]\r\nYesStopIfError=0\r\nDetailMessErr=1\r\nOffChanIfErr=1\r\n");
     EXPECT_FALSE(going.checked[Option::DetailMessErr]);
     EXPECT_FALSE(going.enabled[Option::DetailMessErr]);
     EXPECT_TRUE(going.checked[Option::OffChanIfErr]);

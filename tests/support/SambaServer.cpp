@@ -49,8 +49,8 @@ std::string freeLoopbackAddress()
     const unsigned seed = unsigned(getpid());
     for (unsigned attempt = 0; attempt < 64; ++attempt) {
         const unsigned n = seed + attempt * 7919;
-        const std::string address = "127.0." + std::to_string(n / 250 % 250 + 1) + "."
-            + std::to_string(n % 250 + 2);
+        const std::string address =
+            "127.0." + std::to_string(n / 250 % 250 + 1) + "." + std::to_string(n % 250 + 2);
         if (!somethingListens(address))
             return address;
     }
@@ -95,7 +95,8 @@ void replaceAll(std::string &text, const std::string &mark, const std::string &v
 }
 
 // The server's configuration: the template the SMB benchmark shares, filled in.
-std::string configurationText(const std::string &root, const std::string &address, const std::string &user)
+std::string configurationText(const std::string &root, const std::string &address,
+                              const std::string &user)
 {
     std::ostringstream text;
     text << std::ifstream(ZOLVARIN_SAMBA_CONF_TEMPLATE).rdbuf();
@@ -109,7 +110,8 @@ std::string configurationText(const std::string &root, const std::string &addres
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream(path) << text;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read
+                                           | std::filesystem::perms::owner_write);
 }
 
 } // namespace
@@ -134,7 +136,8 @@ void SambaServer::start()
 
     const std::string user = loginUserName();
     const std::string configText = configurationText(m_root.string(), m_address, user);
-    ASSERT_NE(configText.find("[share]"), std::string::npos) << "cannot read " << ZOLVARIN_SAMBA_CONF_TEMPLATE;
+    ASSERT_NE(configText.find("[share]"), std::string::npos)
+        << "cannot read " << ZOLVARIN_SAMBA_CONF_TEMPLATE;
     writeFile(m_root / "smb.conf", configText);
     writeFile(m_root / "client.auth", "username = " + user + "\npassword = " + password + "\n");
 

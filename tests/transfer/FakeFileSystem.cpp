@@ -50,7 +50,8 @@ public:
     {
         if (m_failAfter && m_position >= *m_failAfter)
             return -1;
-        const std::int64_t count = std::min<std::int64_t>(std::int64_t(size), m_file.length() - m_position);
+        const std::int64_t count =
+            std::min<std::int64_t>(std::int64_t(size), m_file.length() - m_position);
         const std::int64_t stored = std::int64_t(m_file.content.size());
         const std::int64_t fromContent = std::clamp<std::int64_t>(stored - m_position, 0, count);
         if (fromContent > 0)
@@ -160,7 +161,8 @@ int FakeFileSystem::replaceRefusal(const std::string &path)
 {
     if (folders.contains(path + "/"))
         return EISDIR;
-    const std::uint32_t refused = AttrReadOnly | AttrSystem | (hiddenIsReal ? std::uint32_t(AttrHidden) : 0u);
+    const std::uint32_t refused =
+        AttrReadOnly | AttrSystem | (hiddenIsReal ? std::uint32_t(AttrHidden) : 0u);
     const auto found = files.find(path);
     return found != files.end() && (found->second.attributes & refused) ? EACCES : 0;
 }

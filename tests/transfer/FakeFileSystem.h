@@ -41,12 +41,13 @@ public:
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
 
-    std::set<std::string> folders;          // each ending with "/"
-    std::map<std::string, File> files;      // by full path
+    std::set<std::string> folders;                   // each ending with "/"
+    std::map<std::string, File> files;               // by full path
     std::map<std::string, std::string> sameFolderAs; // folder -> the folder it is a link to
 
     // Faults.
-    std::optional<std::int64_t> diskSpace;  // bytes a create()d file may take: then a short write, then errors
+    std::optional<std::int64_t>
+        diskSpace; // bytes a create()d file may take: then a short write, then errors
     std::optional<std::int64_t> readFailsAfter; // bytes a read delivers before it reports an error
     std::set<std::string> undeletable;
     std::set<std::string> vanishBeforeOpen; // listed, but gone when opened

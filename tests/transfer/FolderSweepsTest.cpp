@@ -123,7 +123,8 @@ TEST_F(FolderSweeps, NothingFoundLeavesEveryFieldEmpty)
             RecordingFileList fromList, toList;
             RecordingTextField fromCount, toCount, fromSize, toSize;
             (moveMode ? MoveFolder : CopyFolder)(ports.context, true, tree.path("in"), tree.path("out"),
-                                                 "*.*", fromList, toList, fromCount, toCount, fromSize, toSize);
+                                                 "*.*", fromList, toList, fromCount, toCount, fromSize,
+                                                 toSize);
             for (const RecordingTextField *field : {&fromCount, &toCount, &fromSize, &toSize})
                 EXPECT_EQ(field->history, std::vector<std::string>{""});
             EXPECT_EQ(fromList.clears, 1);

@@ -15,8 +15,7 @@ namespace {
 
 // What a scan cut short throws out of the event pump: not an IoError.
 struct RunCutShort : std::exception
-{
-};
+{};
 
 // Moves and copies whose copies wait in a group, on the in-memory back end
 // whose journal shows the order in which the files were changed.
@@ -34,8 +33,8 @@ protected:
 
     void sweep(bool moveMode, bool overwrite = true)
     {
-        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, "/in", "/out", "*.*",
-                                             fromList, toList, fromCount, toCount, fromSize, toSize);
+        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, "/in", "/out", "*.*", fromList,
+                                             toList, fromCount, toCount, fromSize, toSize);
     }
 
     std::ptrdiff_t position(const std::string &step) const
@@ -112,8 +111,10 @@ TEST_F(GroupedDurability, AFailureAtEachStepLosesNothingAndLeavesNoTornTarget)
         {"content not made durable", [](FakeFileSystem &fs) { fs.flushContentsFails = true; }, {}, {}},
         {"rename", [](FakeFileSystem &fs) { fs.renameFails = true; }, {}, {}},
         {"folder not made durable", [](FakeFileSystem &fs) { fs.flushFolderFails = true; }, names, {}},
-        {"one source not deleted", [](FakeFileSystem &fs) { fs.undeletable.insert("/in/b.bin"); },
-         names, {"a.bin", "c.bin"}},
+        {"one source not deleted",
+         [](FakeFileSystem &fs) { fs.undeletable.insert("/in/b.bin"); },
+         names,
+         {"a.bin", "c.bin"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
@@ -181,7 +182,8 @@ TEST_F(GroupedDurability, AnIoErrorFinishesTheGroupCopiedSoFarFirst)
     EXPECT_EQ(files.files.at("/out/a.bin").content, content("a.bin"));
     EXPECT_EQ(files.files.at("/out/b.bin").content, content("b.bin"));
     EXPECT_EQ(files.files.at("/out/c.bin").content, "read-only target");
-    EXPECT_LT(position("flush contents /out/"), position("rename /out/" + temporaryNameFor("a.bin") + " /out/a.bin"));
+    EXPECT_LT(position("flush contents /out/"),
+              position("rename /out/" + temporaryNameFor("a.bin") + " /out/a.bin"));
     EXPECT_EQ(toList.names, (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 

@@ -108,7 +108,8 @@ TEST_F(KilledCopy, MoveKilledPartWayThroughAGroupLosesNothing)
     EXPECT_EXIT((moveBinFiles(tree, 2 * 57 + 20), std::exit(0)), testing::KilledBySignal(SIGKILL), "");
 
     for (const std::string &name : names) {
-        EXPECT_EQ(tree.read("in/" + name), content + name) << "no source goes before its copy is durable";
+        EXPECT_EQ(tree.read("in/" + name), content + name)
+            << "no source goes before its copy is durable";
         EXPECT_FALSE(tree.exists("out/" + name)) << "a waiting copy is not under its name yet";
         EXPECT_TRUE(tree.exists("out/" + temporaryNameFor(name))) << "the child died too late";
     }

@@ -67,7 +67,7 @@ TEST(WildcardMask, EveryWindows1251LetterMatchesItsCasePair)
         {"\xB6", "\xA6"}, // ¶ and ¦
         {"\xB9", "\xA9"}, // № and ©
         {"\xB3", "\xA3"}, // і and Ј
-        {"\xB3", "I"},     // Cyrillic і and Latin I
+        {"\xB3", "I"},    // Cyrillic і and Latin I
     };
     for (const auto &[mask, name] : strangers) {
         EXPECT_FALSE(WildcardMask(mask).matches(name)) << mask << " ~ " << name;
@@ -101,8 +101,12 @@ TEST(FolderPath, NormalizeDir)
 TEST(SizeText, ThousandsWithThreeDecimals)
 {
     const std::pair<std::uint64_t, std::string> cases[] = {
-        {5, "0.005"},         {1500, "1.500"},          {12345, "12.345"},
-        {2000000, "2000.000"}, {999, "0.999"},          {1000, "1.000"},
+        {5, "0.005"},
+        {1500, "1.500"},
+        {12345, "12.345"},
+        {2000000, "2000.000"},
+        {999, "0.999"},
+        {1000, "1.000"},
         {std::uint64_t(5) << 30, "5368709.120"},
     };
     for (const auto &[bytes, text] : cases)

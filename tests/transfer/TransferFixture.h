@@ -45,10 +45,7 @@ private:
 // whichever file system the test uses.
 struct TransferPorts
 {
-    explicit TransferPorts(FileSystem &fileSystem)
-        : context{fileSystem, clock, status, pump, options}
-    {
-    }
+    explicit TransferPorts(FileSystem &fileSystem) : context{fileSystem, clock, status, pump, options} {}
 
     FakeClock clock;
     InspectingEventPump pump;

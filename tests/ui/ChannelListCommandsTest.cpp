@@ -56,10 +56,7 @@ protected:
         return all;
     }
 
-    bool listFilesWritten() const
-    {
-        return folder.exists("ListChan.1") || folder.exists("ListChan.0");
-    }
+    bool listFilesWritten() const { return folder.exists("ListChan.1") || folder.exists("ListChan.0"); }
 
     TDlgSetupChannel &setupDialog() const { return *control<TDlgSetupChannel>("DlgSetupChannel"); }
 
@@ -159,8 +156,9 @@ TEST_F(ChannelListCommandsTest, EditOnOkReplacesTheChannelKeepsItsMarkAndWritesB
     });
     window->N5Click();
 
-    const Channels expected{{"renamed", true, "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=/in; "
-                                              "FromPsw=; ToAddr=; ToPsw=;"},
+    const Channels expected{{"renamed", true,
+                             "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=/in; "
+                             "FromPsw=; ToAddr=; ToPsw=;"},
                             {"two", false, "def2"},
                             {"three", true, "def3"}};
     EXPECT_EQ(channels(), expected);

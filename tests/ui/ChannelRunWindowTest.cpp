@@ -54,7 +54,8 @@ TEST_F(ChannelRunWindowTest, F7RunsTheSelectedChannelEvenWhenDisabled)
 TEST_F(ChannelRunWindowTest, ARowWithOnlyTheFocusIsNoSelection)
 {
     listChan->clearSelection();
-    listChan->selectionModel()->setCurrentIndex(listChan->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    listChan->selectionModel()->setCurrentIndex(listChan->model()->index(1, 0),
+                                                QItemSelectionModel::NoUpdate);
     ASSERT_EQ(listChan->currentRow(), 1);
     ASSERT_TRUE(listChan->selectedItems().isEmpty());
 

@@ -1,7 +1,7 @@
+#include "ui/DlgSelDir.h"
 #include "WhileOpen.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempFolder.h"
-#include "ui/DlgSelDir.h"
 #include "ui/DlgSetupChannel.h"
 
 #include <QComboBox>

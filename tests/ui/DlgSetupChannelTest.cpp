@@ -1,8 +1,8 @@
+#include "ui/DlgSetupChannel.h"
 #include "WhileOpen.h"
 #include "model/ChannelDef.h"
 #include "platform/Encoding.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/DlgSetupChannel.h"
 #include "ui/RadioGroup.h"
 
 #include <QApplication>
@@ -90,8 +90,7 @@ TEST_F(DlgSetupChannelTest, HasTheDesignedFieldsLabelsAndButtons)
     EXPECT_EQ(dialog.CheckBox1->text(),
               QStringLiteral(u"Перезаписать файл, если есть с таким именем в \"Куда\""));
     const QStringList labels = labelTexts(dialog);
-    for (const QString &label :
-         {QStringLiteral(u"Имя канала :"), QStringLiteral(u"Маска файлов = ")})
+    for (const QString &label : {QStringLiteral(u"Имя канала :"), QStringLiteral(u"Маска файлов = ")})
         EXPECT_TRUE(labels.contains(label)) << label.toStdString();
     EXPECT_EQ(labelTexts(*dialog.GroupBox1),
               (QStringList{QStringLiteral(u"Сетевой(локальный) путь :"),
@@ -152,9 +151,8 @@ TEST_F(DlgSetupChannelTest, WhatIsShownAndWhatOkWritesBack)
         {"mode 1 with a space before its ; shows and is written as copy",
          "ModeChan=1 ;Mask=*.txt;ReWrite= 1 ;", 0, QStringLiteral("*.txt"), true,
          "ModeChan=0;Mask=*.txt; ReWrite=1; FromAddr=; FromPsw=; ToAddr=; ToPsw=;"},
-        {"a missing mask shows empty and is written as *.*", "ModeChan=1;ToAddr=/out;", 1,
-         QString(), false,
-         "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=; FromPsw=; ToAddr=/out; ToPsw=;"},
+        {"a missing mask shows empty and is written as *.*", "ModeChan=1;ToAddr=/out;", 1, QString(),
+         false, "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=; FromPsw=; ToAddr=/out; ToPsw=;"},
         {"anything beside the seven keys is dropped", "Extra=1;ModeChan=2;Mask=a b ;Other=x;", 2,
          QStringLiteral("a b "), false,
          "ModeChan=2;Mask=a b; ReWrite=0; FromAddr=; FromPsw=; ToAddr=; ToPsw=;"},
@@ -213,8 +211,8 @@ TEST_F(DlgSetupChannelTest, EveryWayButOkChangesNothing)
         name = "Mail";
         definition = before;
         EXPECT_FALSE(edit([&] {
-            for (QLineEdit *field : {dialog.Edit1, dialog.Edit6, dialog.Edit2, dialog.Edit3,
-                                     dialog.Edit4, dialog.Edit5})
+            for (QLineEdit *field :
+                 {dialog.Edit1, dialog.Edit6, dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5})
                 typeInto(field, QStringLiteral("changed"));
             dialog.RadioGroup1->setItemIndex(2);
             dialog.CheckBox1->setChecked(false);
@@ -248,12 +246,13 @@ std::vector<Refused> refusedCases()
         {"Edit4", QStringLiteral(u"Куда: сетевой(локальный) путь")},
         {"Edit5", QStringLiteral(u"Куда: пароль доступа")},
     };
-    const char *const keyTexts[] = {"ModeChan=", "Mask=",   "ReWrite=", "FromAddr=",
-                                    "FromPsw=",  "ToAddr=", "ToPsw="};
+    const char *const keyTexts[] = {
+        "ModeChan=", "Mask=", "ReWrite=", "FromAddr=", "FromPsw=", "ToAddr=", "ToPsw="};
     std::vector<Refused> cases;
     for (const auto &[field, label] : definitionFields) {
         for (const char *keyText : keyTexts)
-            cases.push_back({field, label, QStringLiteral("secret") + QLatin1String(keyText) + QLatin1Char('x')});
+            cases.push_back(
+                {field, label, QStringLiteral("secret") + QLatin1String(keyText) + QLatin1Char('x')});
         cases.push_back({field, label, QStringLiteral("secret;x")});
         cases.push_back({field, label, QStringLiteral(u"secret\u4E2D")});
         cases.push_back({field, label, QStringLiteral("secret\n")});
@@ -280,9 +279,8 @@ TEST_F(DlgSetupChannelTest, UnstorableTextsAreRefusedAndTheDialogStaysOpenWithTh
             dialog.OKBtn->click();
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_EQ(field->text(), refused.typed);
-            EXPECT_EQ(dialog.Edit4->text(), refused.field == std::string("Edit4")
-                                                ? refused.typed
-                                                : QStringLiteral("/c"));
+            EXPECT_EQ(dialog.Edit4->text(),
+                      refused.field == std::string("Edit4") ? refused.typed : QStringLiteral("/c"));
             const std::vector<std::string> errors = errorTexts();
             if (errors.size() == 1) {
                 const QString message = fromCp1251(errors[0]);

@@ -28,7 +28,10 @@ protected:
     std::string logPath() const { return appDir() + "log.txt"; }
     void writeLog(const std::string &bytes) { writeAppFile("log.txt", bytes); }
     void useLog() { nameField->setText(QString::fromStdString(logPath())); }
-    QString sizeShown() const { return control<QLineEdit>("Edit1")->text() + control<QLabel>("Label10")->text(); }
+    QString sizeShown() const
+    {
+        return control<QLineEdit>("Edit1")->text() + control<QLabel>("Label10")->text();
+    }
 
     QLineEdit *nameField = nullptr;
 };
@@ -69,9 +72,8 @@ TEST_F(LogCommandsTest, OpeningAMissingLogSaysSoAndAnExistingOneGoesToTheLaunche
     launcher.failureCode = 3;
     control<QAction>("N12")->trigger();
     EXPECT_EQ(prompter.beeps, 1);
-    EXPECT_EQ(shownTexts(Kind::Error),
-              std::vector{cp1251Text(u"ОШИБКА ЗАПУСКА : xdg-open \"") + logPath()
-                          + cp1251Text(u"\"  (КодОшибки=3)")});
+    EXPECT_EQ(shownTexts(Kind::Error), std::vector{cp1251Text(u"ОШИБКА ЗАПУСКА : xdg-open \"")
+                                                   + logPath() + cp1251Text(u"\"  (КодОшибки=3)")});
 }
 
 TEST_F(LogCommandsTest, DeletingAsksFirstAndOnlyWhenThereIsAFile)

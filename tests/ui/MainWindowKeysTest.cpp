@@ -34,11 +34,8 @@ struct ListKey
 };
 
 const ListKey kListKeys[] = {
-    {Qt::Key_F3, stopFirstText},
-    {Qt::Key_F4, stopFirstText},
-    {Qt::Key_F5, stopFirstText},
-    {Qt::Key_F7, stopScanFirstText},
-    {Qt::Key_F8, stopFirstText},
+    {Qt::Key_F3, stopFirstText},     {Qt::Key_F4, stopFirstText}, {Qt::Key_F5, stopFirstText},
+    {Qt::Key_F7, stopScanFirstText}, {Qt::Key_F8, stopFirstText},
 };
 
 TEST_F(MainWindowKeysTest, ListKeysWhileScanningAreRefusedOnlyWithTheFocusInTheChannelList)

@@ -25,8 +25,7 @@ using Kind = ScriptedPrompter::Shown::Kind;
 
 // Start-up with the settings file, and the close request that saves it.
 class MainWindowLifecycleTest : public MainWindowFixture
-{
-};
+{};
 
 TEST_F(MainWindowLifecycleTest, FirstStartInAnEmptyFolder)
 {
@@ -37,8 +36,8 @@ TEST_F(MainWindowLifecycleTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(control<QLabel>("LabelRemain")->text(), QStringLiteral(u"1 [мин]  "));
     EXPECT_EQ(control<QProgressBar>("GG1")->maximum(), 60);
     EXPECT_EQ(control<QProgressBar>("GG1")->value(), 60);
-    for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
-                            "CheckBox6", "CheckBox10"})
+    for (const char *box :
+         {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox10"})
         EXPECT_FALSE(isChecked(box)) << box;
     EXPECT_FALSE(isEnabled("CheckBox4"));
     EXPECT_TRUE(isEnabled("CheckBox6"));
@@ -87,7 +86,8 @@ TEST_F(MainWindowLifecycleTest, ClosingSavesTheListAndEverySetting)
         EXPECT_EQ(readAppFile("Zolvarin.ini"),
                   "; kept\r\n[ANY]\r\nQBefore=1\r\nAutoStart=1\r\nDetailMessErr=0\r\n"
                   "YesStopIfError=0\r\nOffChanIfErr=0\r\nResetAttrFiles=0\r\nYesProt=0\r\n"
-                  "NameProt=" + appDir() + "ooo1.txt\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\nValueTime=7\r\n");
+                  "NameProt="
+                      + appDir() + "ooo1.txt\r\n\r\n[TimeCycle]\r\nTypeTime=0\r\nValueTime=7\r\n");
         EXPECT_TRUE(prompter.shown.empty());
         fs::remove(settingsPath());
     }
@@ -103,8 +103,9 @@ TEST_F(MainWindowLifecycleTest, ASettingsFileThatCannotBeWrittenKeepsTheWindowOp
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         EXPECT_FALSE(window->close());
-        EXPECT_EQ(shownTexts(Kind::Error),
-                  std::vector<std::string>(std::size_t(attempt), "Unable to write to " + settingsPath()));
+        EXPECT_EQ(
+            shownTexts(Kind::Error),
+            std::vector<std::string>(std::size_t(attempt), "Unable to write to " + settingsPath()));
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->isScanning()) << "Stop was pressed before the save";
         EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
@@ -147,8 +148,8 @@ TEST_F(MainWindowLifecycleTest, ClosingDuringACopyCutsTheRunShortAndThenSaves)
     const std::string big(32 << 20, 'x');
     std::ofstream(from / "big.bin", std::ios::binary) << big;
     writeAppFile("ListChan.1", "[~+~]move\r\n");
-    writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string() + "; FromPsw=; ToAddr="
-                                   + to.string() + "; ToPsw=;\r\n");
+    writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string()
+                                   + "; FromPsw=; ToAddr=" + to.string() + "; ToPsw=;\r\n");
     clock.stepPerReading = 250;
     openWindow();
     auto *listChan = control<QListWidget>("ListChan");

@@ -114,7 +114,8 @@ TEST_F(MainWindowStartupTest, DefinitionsAreNeverShownWhateverTheWindowSize)
                     shown << list->item(row)->text();
             }
             for (const QString &text : shown)
-                EXPECT_FALSE(text.contains(QStringLiteral("hunter2"))) << widget->objectName().toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("hunter2")))
+                    << widget->objectName().toStdString();
         }
     }
     EXPECT_EQ(window->channelList().definition(0), secret);

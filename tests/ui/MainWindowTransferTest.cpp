@@ -81,7 +81,8 @@ TEST_F(MainWindowTransferTest, AnEmptyFolderLeavesTheCountsEmpty)
     files.makeFolder("out");
     control<QLineEdit>("EditCountFileFrom")->setText(QStringLiteral("7"));
     copyFolder(files.path("in"), files.path("out"));
-    for (const char *field : {"EditCountFileFrom", "EditCountByteFrom", "EditCountFileTo", "EditCountByteTo"})
+    for (const char *field :
+         {"EditCountFileFrom", "EditCountByteFrom", "EditCountFileTo", "EditCountByteTo"})
         EXPECT_TRUE(control<QLineEdit>(field)->text().isEmpty()) << field;
 }
 
@@ -95,11 +96,11 @@ TEST_F(MainWindowTransferTest, AccessCheckFromTheChannelListBindsTheShare)
     std::ofstream(server.shareFolder() / "on-share.txt", std::ios::binary) << "remote";
 
     writeAppFile("ListChan.1", "[~+~]share\r\n[~+~]local\r\n");
-    writeAppFile("ListChan.0", "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=" + server.uncPath() +
-                                   "; FromPsw=" + SambaServer::password +
-                                   "; ToAddr=/tmp; ToPsw=;\r\n"
-                                   "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=/tmp; FromPsw=; "
-                                   "ToAddr=/tmp; ToPsw=;\r\n");
+    writeAppFile("ListChan.0", "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=" + server.uncPath()
+                                   + "; FromPsw=" + SambaServer::password
+                                   + "; ToAddr=/tmp; ToPsw=;\r\n"
+                                     "ModeChan=0;Mask=*.*; ReWrite=0; FromAddr=/tmp; FromPsw=; "
+                                     "ToAddr=/tmp; ToPsw=;\r\n");
     window.reset();
     openWindow();
     auto *listChan = control<QListWidget>("ListChan");
@@ -114,7 +115,8 @@ TEST_F(MainWindowTransferTest, AccessCheckFromTheChannelListBindsTheShare)
     EXPECT_EQ(shownTexts(Kind::Information), std::vector<std::string>{"Ok"});
     EXPECT_FALSE(control<QWidget>("DlgCheckNetConnect")->isVisible());
 
-    const std::optional<FileEntry> remote = window->transferContext().fileSystem.stat("Y:\\ON-SHARE.TXT");
+    const std::optional<FileEntry> remote =
+        window->transferContext().fileSystem.stat("Y:\\ON-SHARE.TXT");
     ASSERT_TRUE(remote.has_value());
     EXPECT_EQ(remote->length, 6);
 }

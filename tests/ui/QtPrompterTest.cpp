@@ -58,11 +58,11 @@ TEST(QtPrompterTest, ConfirmationReturnsTheButtonAndClosingIsTheNegativeAnswer)
     const ConfirmCase cases[] = {
         {"OK", Prompter::Buttons::OkCancel, [](QWidget *b) { clickButton(b, QMessageBox::Ok); },
          Prompter::Answer::Ok},
-        {"Cancel", Prompter::Buttons::OkCancel,
-         [](QWidget *b) { clickButton(b, QMessageBox::Cancel); }, Prompter::Answer::Cancel},
+        {"Cancel", Prompter::Buttons::OkCancel, [](QWidget *b) { clickButton(b, QMessageBox::Cancel); },
+         Prompter::Answer::Cancel},
         {"Escape on OK/Cancel", Prompter::Buttons::OkCancel, pressEscape, Prompter::Answer::Cancel},
-        {"Yes", Prompter::Buttons::YesNoCancel,
-         [](QWidget *b) { clickButton(b, QMessageBox::Yes); }, Prompter::Answer::Yes},
+        {"Yes", Prompter::Buttons::YesNoCancel, [](QWidget *b) { clickButton(b, QMessageBox::Yes); },
+         Prompter::Answer::Yes},
         {"No", Prompter::Buttons::YesNoCancel, [](QWidget *b) { clickButton(b, QMessageBox::No); },
          Prompter::Answer::No},
         {"closed", Prompter::Buttons::YesNoCancel, [](QWidget *b) { b->close(); },
@@ -94,8 +94,7 @@ TEST(QtPrompterTest, InputLineGivesWindows1251OrNothingOnCancel)
     QtPrompter prompter;
 
     whenBoxOpens([](QWidget *box) { typeAndAccept(box, QStringLiteral(u"Новый канал")); });
-    EXPECT_EQ(prompter.inputLine("Caption", "Prompt", ""),
-              toCp1251(QStringLiteral(u"Новый канал")));
+    EXPECT_EQ(prompter.inputLine("Caption", "Prompt", ""), toCp1251(QStringLiteral(u"Новый канал")));
 
     whenBoxOpens(pressEscape);
     EXPECT_EQ(prompter.inputLine("Caption", "Prompt", "kept"), std::nullopt);

@@ -22,22 +22,21 @@ TEST(NameOrder, AsAPersonReadsThem)
 {
     // Windows-1251: а=E0 б=E1 е=E5 ё=B8 Ё=A8 ж=E6 я=FF Я=DF Е=C5
     const std::vector<std::string> expected = {
-        "_note", "1.txt", "9.txt", "A.txt", "b.txt", "Z.txt",
-        "\xE0.txt",      // а
-        "\xE1.txt",      // б
-        "\xC5\xE0",      // Еа
-        "\xB8\xE1",      // ёб: ё sorts as е
-        "\xE5\xE2",      // ев
-        "\xE6",          // ж
-        "\xDF.txt",      // Я
+        "_note",    "1.txt", "9.txt", "A.txt", "b.txt", "Z.txt",
+        "\xE0.txt", // а
+        "\xE1.txt", // б
+        "\xC5\xE0", // Еа
+        "\xB8\xE1", // ёб: ё sorts as е
+        "\xE5\xE2", // ев
+        "\xE6",     // ж
+        "\xDF.txt", // Я
     };
     std::vector<std::string> names = expected;
     std::mt19937 random(7);
     for (int round = 0; round < 5; ++round) {
         std::shuffle(names.begin(), names.end(), random);
-        std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-            return readsBefore(a, b);
-        });
+        std::sort(names.begin(), names.end(),
+                  [](const std::string &a, const std::string &b) { return readsBefore(a, b); });
         EXPECT_EQ(names, expected);
     }
     EXPECT_TRUE(readsBefore("abc", "ABCD"));
@@ -63,9 +62,8 @@ TEST(SortedFileList, KeepsAHundredThousandNamesInOrder)
     for (const std::string &name : names)
         list.addName(name);
 
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        return readsBefore(a, b);
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string &a, const std::string &b) { return readsBefore(a, b); });
     EXPECT_EQ(list.fileModel().names(), names);
     EXPECT_EQ(list.fileModel().rowCount(), 100000);
 }
