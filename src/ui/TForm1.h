@@ -99,6 +99,7 @@ private:
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;
+    int selectedDefinedChannel() const;
     void takeChosenLogFile(const QString &chosen);
     ScanWindow scanWindow();
     ScanServices scanServices();

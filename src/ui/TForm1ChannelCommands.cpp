@@ -14,8 +14,8 @@ void TForm1::N3Click()
 {
     if (refusedWhileScanning(Refusal::StopFirst))
         return;
-    const int index = selectedChannel();
-    if (index < 0 || index >= m_channelList.definitionCount())
+    const int index = selectedDefinedChannel();
+    if (index < 0)
         return;
     AccessCheckTools tools{m_fileAccess.netDrives(), m_collaborators.prompter, *m_dlgCheckNetConnect,
                            m_eventPump};
@@ -29,6 +29,13 @@ int TForm1::selectedChannel() const
 {
     const QList<QListWidgetItem *> selected = m_workPage->listChan()->selectedItems();
     return selected.isEmpty() ? -1 : m_workPage->listChan()->row(selected.first());
+}
+
+// The selected channel when it has a definition to work on, -1 otherwise.
+int TForm1::selectedDefinedChannel() const
+{
+    const int index = selectedChannel();
+    return index < m_channelList.definitionCount() ? index : -1;
 }
 
 void TForm1::N14Click()

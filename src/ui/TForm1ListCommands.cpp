@@ -37,8 +37,8 @@ void TForm1::N5Click()
 {
     if (refusedWhileScanning(Refusal::StopFirst))
         return;
-    const int index = selectedChannel();
-    if (index < 0 || index >= m_channelList.definitionCount())
+    const int index = selectedDefinedChannel();
+    if (index < 0)
         return;
     std::string name = m_channelList.name(index);
     CutSpaces(name);
