@@ -8,19 +8,13 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "SpacesCut.h"
 
 #include "model/ChannelDef.h"
 #include "model/ChannelSetupRules.h"
-#include "model/TextRules.h"
 
 namespace zolvarin::fuzz {
 namespace {
-
-std::string spacesCut(std::string text)
-{
-    CutSpaces(text);
-    return text;
-}
 
 void checkLookup(const std::string &delimiterBytes, const std::string &key,
                  const std::string &definition)

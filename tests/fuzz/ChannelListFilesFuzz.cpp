@@ -10,10 +10,10 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "SpacesCut.h"
 
 #include "model/ChannelDef.h"
 #include "model/ChannelListFiles.h"
-#include "model/TextRules.h"
 #include "support/MemoryChannelList.h"
 #include "support/TempFolder.h"
 
@@ -65,12 +65,6 @@ std::vector<std::string> linesOf(const std::string &text)
 bool contains(const std::string &text, std::string_view bytes)
 {
     return text.find_first_of(bytes) != std::string::npos;
-}
-
-std::string spacesCut(std::string text)
-{
-    CutSpaces(text);
-    return text;
 }
 
 // The list as a load must give it back after a save: the first 64 names with

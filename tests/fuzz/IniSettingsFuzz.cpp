@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "SpacesCut.h"
 
 #include "model/TextRules.h"
 #include "settings/IniFile.h"
@@ -58,12 +59,6 @@ std::string readBack(std::string_view written)
     return std::string(value.substr(0, MaxIniValueLength));
 }
 
-std::string spacesCut(std::string text)
-{
-    CutSpaces(text);
-    return text;
-}
-
 bool sameName(std::string a, std::string b)
 {
     UpCaseStr1251(a);
@@ -100,7 +95,8 @@ void checkText(const std::string &text, const std::string &section, const std::s
 }
 
 void checkFile(const std::string &text, const std::string &section, const std::string &key,
-               const std::string &value, const std::string &otherSection, const std::string &otherKey)
+               const std::string &value, std::int32_t number, const std::string &otherSection,
+               const std::string &otherKey)
 {
     static const test::TempFolder folder;
     const std::string path = folder.path("Zolvarin.ini");
@@ -112,8 +108,6 @@ void checkFile(const std::string &text, const std::string &section, const std::s
     FUZZ_CHECK(ReadIniStr(path, section, key) == spacesCut(readBack(spacesCut(value))));
     FUZZ_CHECK(!otherIsKept || ReadIniStr(path, otherSection, otherKey) == other);
 
-    std::int32_t number = 0;
-    std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
     WriteIniInt(path, section, key, number);
     FUZZ_CHECK(ReadIniInt(path, section, key) == number);
     WriteIniBool(path, section, key, number & 1);
@@ -129,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace zolvarin::fuzz;
     const auto [section, key, value, otherSection, otherKey, text] = splitInput<6>(data, size);
 
+    // The value's first bytes are also a number to write.
     std::int32_t number = 0;
     std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
     checkIntegerText(number);
@@ -137,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!isStorableSection(section) || !isStorableKey(key) || hasLineBreak(value))
         return 0;
     checkText(text, section, key, value, otherSection, otherKey);
-    checkFile(text, section, key, value, otherSection, otherKey);
+    checkFile(text, section, key, value, number, otherSection, otherKey);
     return 0;
 }
