@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-dev  # the fuzz harnesses: clang and its libFuzzer
   qt6-base-dev libgl-dev
   libgtest-dev
   libsmbclient-dev samba smbclient

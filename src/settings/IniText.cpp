@@ -138,6 +138,19 @@ std::optional<std::uint32_t> digitsValue(std::string_view digits, unsigned base)
     return std::uint32_t(value);
 }
 
+// The text with its last line ended, so that what is added starts a line of
+// its own. A CR alone at the very end ends the line for the reader; it gets
+// its LF, or a line added after it would read as part of that line.
+std::string withLastLineEnded(std::string_view text)
+{
+    std::string result(text);
+    if (result.ends_with('\r'))
+        result += '\n';
+    else if (!result.empty() && !result.ends_with('\n'))
+        result += "\r\n";
+    return result;
+}
+
 } // namespace
 
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
@@ -157,14 +170,13 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const std::vector<Line> lines = linesOf(text);
     const SectionLines found = findSection(lines, section);
-    std::string result(text);
     if (!found.found) {
-        if (!result.empty() && !result.ends_with('\n'))
-            result += "\r\n";
+        std::string result = withLastLineEnded(text);
         if (!result.empty())
             result += "\r\n";
         return result + "[" + std::string(section) + "]\r\n" + keyLine + "\r\n";
     }
+    std::string result(text);
     if (const Line *line = findKey(lines, found, key))
         return result.replace(line->begin, line->contentEnd - line->begin, keyLine);
 
@@ -174,8 +186,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     while (last > found.header && lines[last].blank)
         --last;
     const Line &after = lines[last];
-    if (after.end == after.contentEnd)
-        return result.insert(after.end, "\r\n" + keyLine);
+    if (after.end == text.size() && !text.ends_with('\n'))
+        return withLastLineEnded(text) + keyLine;
     return result.insert(after.end, keyLine + "\r\n");
 }
 

@@ -139,6 +139,11 @@ TEST_F(IniFileTest, WriteChangesItsOwnLineAndKeepsEveryOtherByte)
          "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
         {"new section after a last line without its end", "[ANY]\r\nQBefore=1", "TimeCycle", "0",
          "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
+        // A CR alone ends the last line too: what is added starts a line of its own.
+        {"new key after a last line ended by a CR alone", "[ANY]\r\nQBefore=1\r", "ANY", "0",
+         "[ANY]\r\nQBefore=1\r\nAutoStart=0"},
+        {"new section after a last line ended by a CR alone", "[ANY]\r\nQBefore=1\r", "TimeCycle", "0",
+         "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
         {"first of two sections", "[ANY]\r\nA=1\r\n[ANY]\r\nAutoStart=0\r\n", "ANY", "1",
          "[ANY]\r\nA=1\r\nAutoStart=1\r\n[ANY]\r\nAutoStart=0\r\n"},
         {"first of two keys", "[ANY]\r\nAutoStart=0\r\nAutoStart=0\r\n", "ANY", "1",
