@@ -23,6 +23,17 @@ struct FileEntry
     std::uint32_t attributes = 0;
 };
 
+// What tells one version of a file from the next: every write or truncation
+// moves the modification time, every other change the change time.
+struct FileStamp
+{
+    std::int64_t length = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
 // Regular files of one folder, one at a time, in the order the back end gives them.
 class FileEnumeration
 {
@@ -40,6 +51,11 @@ public:
     virtual std::int64_t length() = 0;
     // Bytes delivered, 0 at the end of the file, -1 on an error.
     virtual std::int64_t read(char *buffer, std::size_t size) = 0;
+    // The file as it was when opened.
+    virtual const FileStamp &stampAtOpen() const = 0;
+    // Whether the file is still as it was when opened and no other program
+    // has asked to write it since: what was read is then the whole file.
+    virtual bool unchangedSinceOpen() = 0;
 };
 
 class WritableFile
@@ -88,6 +104,13 @@ public:
 
     // Opened for reading; other programs may go on reading and writing it.
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) = 0;
+    // Opened for reading to be taken: refused with EBUSY while another
+    // program may still be writing the file, as far as the back end can tell.
+    virtual std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) = 0;
+    // Whether the file is still as `stamp` describes and no other program is
+    // writing it, as openSource tells; asked right before a moved file's
+    // source is deleted.
+    virtual bool isUnchanged(const std::string &path, const FileStamp &stamp) = 0;
     // Created anew or emptied. An existing read-only file is refused with
     // EACCES, also for root; a symbolic link at the path is refused, never
     // followed.

@@ -97,6 +97,22 @@ std::unique_ptr<ReadableFile> FileSystemRouter::openRead(const std::string &path
     return where.target->openRead(where.path, error);
 }
 
+std::unique_ptr<ReadableFile> FileSystemRouter::openSource(const std::string &path, int &error)
+{
+    const Route where = route(path);
+    if (!where.target) {
+        error = ENOENT;
+        return nullptr;
+    }
+    return where.target->openSource(where.path, error);
+}
+
+bool FileSystemRouter::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    const Route where = route(path);
+    return where.target && where.target->isUnchanged(where.path, stamp);
+}
+
 std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path, int &error)
 {
     const Route where = route(path);

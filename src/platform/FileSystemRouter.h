@@ -23,6 +23,8 @@ public:
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
 

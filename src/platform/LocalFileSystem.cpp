@@ -3,6 +3,7 @@
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathParts.h"
+#include "platform/WriterProof.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -80,16 +81,30 @@ private:
     DIR *m_dir;
 };
 
+// Below this a leased file is read without looking at its lease: a writer
+// that asks for the file waits for the copy at most that long.
+constexpr std::int64_t kLeaseCheckStep = 1024 * 1024;
+
 class LocalReadableFile : public ReadableFile
 {
 public:
-    LocalReadableFile(int fd, std::int64_t length) : m_fd(fd), m_length(length) {}
+    LocalReadableFile(int fd, const struct stat &info, bool leased)
+        : m_fd(fd), m_stamp(stampOf(info)), m_leased(leased)
+    {
+    }
 
     // As it was when the file was opened.
-    std::int64_t length() override { return m_length; }
+    std::int64_t length() override { return m_stamp.length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
+        // A writer waits in its open until the lease is given up: the copy,
+        // spoilt anyway, ends early instead of keeping it waiting.
+        if (m_leased && (m_readSinceCheck += std::int64_t(size)) >= kLeaseCheckStep) {
+            m_readSinceCheck = 0;
+            if (!leaseHeld(m_fd.get()))
+                return -1;
+        }
         ssize_t got;
         do
             got = ::read(m_fd.get(), buffer, size);
@@ -97,9 +112,20 @@ public:
         return got;
     }
 
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+
+    bool unchangedSinceOpen() override
+    {
+        struct stat info;
+        return (!m_leased || leaseHeld(m_fd.get())) && fstat(m_fd.get(), &info) == 0
+               && stampOf(info) == m_stamp;
+    }
+
 private:
     FileDescriptor m_fd;
-    std::int64_t m_length;
+    FileStamp m_stamp;
+    bool m_leased;
+    std::int64_t m_readSinceCheck = 0;
 };
 
 // Writeback of a large file is started every few MiB, so that making it
@@ -210,7 +236,9 @@ bool LocalFileSystem::setAttributes(const std::string &path, std::uint32_t attri
         mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
     else
         mode |= S_IWUSR;
-    return ::chmod(local.c_str(), mode) == 0;
+    // Left alone when already so: a needless change would move the file's
+    // change time, which tells whether a file is still being written.
+    return mode == (info.st_mode & 07777) || ::chmod(local.c_str(), mode) == 0;
 }
 
 bool LocalFileSystem::rename(const std::string &from, const std::string &to)
@@ -250,7 +278,35 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
         return nullptr;
     if (info.st_size >= kSequentialAdviceSize)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd, std::int64_t(info.st_size));
+    return std::make_unique<LocalReadableFile>(fd, info, false);
+}
+
+// The lease proves there is no writer and keeps that true for the copy;
+// where it cannot be had, a file that has not changed for the settle time
+// counts as written to its end.
+std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &path, int &error)
+{
+    struct stat info;
+    FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
+    if (fd.get() < 0)
+        return nullptr;
+    const ReadLease lease = takeReadLease(fd.get());
+    if (lease == ReadLease::Busy
+        || (lease == ReadLease::NotAllowed && !hasSettled(info, m_settleTime))) {
+        error = EBUSY;
+        return nullptr;
+    }
+    if (info.st_size >= kSequentialAdviceSize)
+        posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<LocalReadableFile>(fd.release(), info, lease == ReadLease::Taken);
+}
+
+bool LocalFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    struct stat info;
+    int error = 0;
+    FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
+    return fd.get() >= 0 && takeReadLease(fd.get()) != ReadLease::Busy && stampOf(info) == stamp;
 }
 
 std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, int &error)

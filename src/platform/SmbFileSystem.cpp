@@ -171,7 +171,8 @@ bool SmbFileSystem::flushFolder(const std::string &)
     return true;
 }
 
-std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
+std::unique_ptr<SmbReadableFile> SmbFileSystem::openForReading(const std::string &path, bool denyWriters,
+                                                               int &error)
 {
     const std::optional<std::string> url = urlOf(path);
     if (!url) {
@@ -179,8 +180,12 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         return nullptr;
     }
     SMBCCTX *context = m_session->context();
+    if (denyWriters)
+        smbc_setOptionOpenShareMode(context, SMBC_SHAREMODE_DENY_WRITE);
     errno = 0;
     SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_RDONLY, 0);
+    // Every other open shares the file for writing.
+    smbc_setOptionOpenShareMode(context, SMBC_SHAREMODE_DENY_NONE);
     if (!file) {
         error = smbFailureCode();
         return nullptr;
@@ -194,7 +199,24 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         smbc_getFunctionClose(context)(context, file);
         return nullptr;
     }
-    return std::make_unique<SmbReadableFile>(m_session, file, std::int64_t(info.st_size));
+    return std::make_unique<SmbReadableFile>(m_session, file, info);
+}
+
+std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
+{
+    return openForReading(path, false, error);
+}
+
+std::unique_ptr<ReadableFile> SmbFileSystem::openSource(const std::string &path, int &error)
+{
+    return openForReading(path, true, error);
+}
+
+bool SmbFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    int error = 0;
+    const std::unique_ptr<SmbReadableFile> file = openForReading(path, true, error);
+    return file && file->stampAtOpen() == stamp;
 }
 
 std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int &error)

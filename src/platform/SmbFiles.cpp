@@ -1,5 +1,7 @@
 #include "platform/SmbFiles.h"
 
+#include "platform/WriterProof.h"
+
 #include <libsmbclient.h>
 
 #include <algorithm>
@@ -25,9 +27,18 @@ std::size_t readAheadSize(std::int64_t length)
 } // namespace
 
 SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file,
-                                 std::int64_t length)
-    : m_session(std::move(session)), m_file(file), m_length(length), m_buffer(readAheadSize(length))
+                                 const struct stat &info)
+    : m_session(std::move(session)), m_file(file), m_stamp(stampOf(info)),
+      m_buffer(readAheadSize(m_stamp.length))
 {
+}
+
+bool SmbReadableFile::unchangedSinceOpen()
+{
+    SMBCCTX *context = m_session->context();
+    struct stat info
+    {};
+    return smbc_getFunctionFstat(context)(context, m_file, &info) == 0 && stampOf(info) == m_stamp;
 }
 
 SmbReadableFile::~SmbReadableFile()

@@ -7,6 +7,7 @@
 #include <vector>
 
 typedef struct _SMBCFILE SMBCFILE;
+struct stat;
 
 namespace zolvarin {
 
@@ -15,18 +16,20 @@ namespace zolvarin {
 class SmbReadableFile : public ReadableFile
 {
 public:
-    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::int64_t length);
+    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, const struct stat &info);
     ~SmbReadableFile() override;
     SmbReadableFile(const SmbReadableFile &) = delete;
     SmbReadableFile &operator=(const SmbReadableFile &) = delete;
 
-    std::int64_t length() override { return m_length; }
+    std::int64_t length() override { return m_stamp.length; }
     std::int64_t read(char *buffer, std::size_t size) override;
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+    bool unchangedSinceOpen() override;
 
 private:
     std::shared_ptr<SmbSession> m_session;
     SMBCFILE *m_file;
-    std::int64_t m_length;
+    FileStamp m_stamp;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

@@ -21,10 +21,18 @@ bool CopyFileWithProgress(const TransferContext &context, const std::string &sou
 
 // The same copy, left closed under its temporary name for the caller to make
 // durable and rename, so that many copies pay for one flush; null when the
-// copy failed.
+// copy failed. A source that another program still writes, or that changes
+// while it is copied, is not copied. `sourceStamp` gets the source as it was
+// opened.
 std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
-                                                 const std::string &targetPath);
+                                                 const std::string &targetPath, FileStamp &sourceStamp);
+
+// Whether the target holds exactly what the source holds, the source taken
+// as a copy takes it. Lengths are compared first; the content is read only
+// when they agree, in the copy's blocks with its progress and dispatches.
+bool targetEqualsSource(const TransferContext &context, const std::string &sourcePath,
+                        const std::string &targetPath, FileStamp &sourceStamp);
 
 // The file's length in bytes; -1 when it cannot be opened or measured.
 std::int64_t GetFileLength(FileSystem &fileSystem, const std::string &path);

@@ -110,12 +110,19 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             resetAttributesIfAsked(context, source);
             if (group.holdsNameLike(entry.name))
                 finishGroup(true);
-            if ((!overwrite && files.stat(target)) || folders.isOneFolder())
+            // Moving, the same file already in place is a move cut off after
+            // its copy was renamed: it is finished. Any other file of the
+            // name is left alone.
+            const std::optional<FileEntry> existing = overwrite ? std::nullopt : files.stat(target);
+            if ((existing && (transfer == Transfer::Copy || existing->length != entry.length))
+                || folders.isOneFolder())
                 continue;
-            std::unique_ptr<TemporaryTarget> copy = copyToTemporary(context, source, target);
-            if (!copy)
+            FileStamp sourceStamp;
+            std::unique_ptr<TemporaryTarget> copy;
+            if (existing ? !targetEqualsSource(context, source, target, sourceStamp)
+                         : !(copy = copyToTemporary(context, source, target, sourceStamp)))
                 continue;
-            group.add(entry, source, std::move(copy), context.clock.tickCount());
+            group.add(entry, source, sourceStamp, std::move(copy), context.clock.tickCount());
             if (group.isDue(context.clock.tickCount()))
                 finishGroup(true);
         }

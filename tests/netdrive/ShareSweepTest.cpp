@@ -218,5 +218,55 @@ TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
     EXPECT_EQ(status.infoHistory, std::vector<std::string>{"Copy: 0% \"HIDDEN.TXT\""});
 }
 
+TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
+{
+    putOnServer("IN/DONE.DAT", "done");
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    // Another client of the server, with a connection of its own.
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
+    int error = 0;
+    std::unique_ptr<WritableFile> writer = table.share('Z')->create("\\REPORT.DAT", error);
+    ASSERT_TRUE(writer);
+    // More than the writer keeps back, so the server holds part of it.
+    const std::string report(5 * 1024 * 1024, 'r');
+    ASSERT_EQ(writer->write(report.data(), report.size()), std::int64_t(report.size()));
+    ASSERT_GT(fs::file_size(server->shareFolder() / "IN" / "REPORT.DAT"), 0u);
+
+    copy(true, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_EQ(contents(localFolder), (std::map<std::string, std::string>{{"DONE.DAT", "done"}}));
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").contains("REPORT.DAT"));
+    EXPECT_EQ(fromList.names, std::vector<std::string>{"DONE.DAT"});
+
+    ASSERT_TRUE(writer->close());
+    copy(true, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_EQ(contents(localFolder).at("REPORT.DAT"), report);
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").empty());
+}
+
+TEST_F(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace)
+{
+    const std::string same(70000, 's');
+    std::string differing = same;
+    differing[35000] = 'd';
+    putOnServer("IN/SAME.BIN", same);
+    putOnServer("OUT/SAME.BIN", same);
+    putOnServer("IN/OTHER.BIN", same);
+    putOnServer("OUT/OTHER.BIN", differing);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    MoveFolder(context, false, "Y:", "Z:", "*.*", fromList, toList, fromCount, toCount, fromSize,
+               toSize);
+
+    EXPECT_EQ(contents(server->shareFolder() / "IN"),
+              (std::map<std::string, std::string>{{"OTHER.BIN", same}}));
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"),
+              (std::map<std::string, std::string>{{"OTHER.BIN", differing}, {"SAME.BIN", same}}));
+    EXPECT_EQ(toList.names, std::vector<std::string>{"SAME.BIN"});
+    EXPECT_EQ(toCount.text, "1");
+}
+
 } // namespace
 } // namespace zolvarin::test

@@ -77,6 +77,16 @@ public:
         calls.push_back("read " + path);
         return nullptr;
     }
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &) override
+    {
+        calls.push_back("source " + path);
+        return nullptr;
+    }
+    bool isUnchanged(const std::string &path, const FileStamp &) override
+    {
+        calls.push_back("unchanged " + path);
+        return true;
+    }
     std::unique_ptr<WritableFile> create(const std::string &path, int &) override
     {
         calls.push_back("create " + path);
@@ -119,12 +129,15 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.setAttributes("Y:a", AttrArchive);
     router.rename("Y:\\t.part", "Y:\\T");
     router.openRead("Y:\\R", error);
+    router.openSource("Y:\\S", error);
+    router.isUnchanged("Y:\\S", {});
     router.create("y:\\W", error);
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
 
     EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
                                                   "delete \\a", "attributes \\a", "rename \\t.part \\T",
-                                                  "read \\R", "create \\W", "identity \\D\\"}));
+                                                  "read \\R", "source \\S", "unchanged \\S",
+                                                  "create \\W", "identity \\D\\"}));
     EXPECT_TRUE(local.calls.empty());
 }
 
@@ -155,6 +168,10 @@ TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
         int error = 0;
         EXPECT_FALSE(router.openRead(drive + "\\a", error));
         EXPECT_EQ(error, ENOENT);
+        error = 0;
+        EXPECT_FALSE(router.openSource(drive + "\\a", error));
+        EXPECT_EQ(error, ENOENT);
+        EXPECT_FALSE(router.isUnchanged(drive + "\\a", {}));
         error = 0;
         EXPECT_FALSE(router.create(drive + "OUT\\a", error));
         EXPECT_EQ(error, ENOENT);

@@ -1,11 +1,14 @@
 #include "platform/LocalFileSystem.h"
 
+#include "platform/FileDescriptor.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +134,37 @@ TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)
         EXPECT_FALSE(files.openRead(tree.path(relative), error)) << relative;
         EXPECT_NE(error, 0) << relative;
     }
+}
+
+TEST_F(LocalFiles, ASourceIsOpenedOnlyWhileNoOtherProgramWritesIt)
+{
+    tree.write("d/a.bin", std::string(20000, 'z'));
+    const std::string path = tree.path("d/a.bin");
+    int error = 0;
+    {
+        FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
+        EXPECT_FALSE(files.openSource(path, error));
+        EXPECT_EQ(error, EBUSY);
+    }
+
+    auto source = files.openSource(path, error);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->stampAtOpen().length, 20000);
+    EXPECT_TRUE(source->unchangedSinceOpen());
+    EXPECT_TRUE(files.isUnchanged(path, source->stampAtOpen()));
+    // A writer that asks for the file ends the proof, whether or not it waits.
+    EXPECT_LT(::open(path.c_str(), O_WRONLY | O_NONBLOCK), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_FALSE(source->unchangedSinceOpen());
+    const FileStamp stamp = source->stampAtOpen();
+    source.reset();
+
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    EXPECT_FALSE(files.isUnchanged(path, stamp));
+    const FileStamp appended = files.openRead(path, error)->stampAtOpen();
+    EXPECT_TRUE(files.isUnchanged(path, appended));
+    FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
+    EXPECT_FALSE(files.isUnchanged(path, appended)) << "open for writing elsewhere";
 }
 
 TEST_F(LocalFiles, ArchiveAloneGivesTheOwnerWritePermission)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace zolvarin::test {
@@ -39,19 +40,20 @@ private:
 class FakeReadable : public ReadableFile
 {
 public:
-    FakeReadable(const FakeFileSystem::File &file, std::optional<std::int64_t> failAfter)
-        : m_file(file), m_failAfter(failAfter)
+    FakeReadable(FakeFileSystem &fileSystem, std::string path, const FakeFileSystem::File &file)
+        : m_fileSystem(fileSystem), m_path(std::move(path)), m_file(file),
+          m_failAfter(fileSystem.readFailsAfter), m_stamp(file.stamp())
     {
     }
 
-    std::int64_t length() override { return m_file.length(); }
+    std::int64_t length() override { return m_stamp.length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
         if (m_failAfter && m_position >= *m_failAfter)
             return -1;
         const std::int64_t count =
-            std::min<std::int64_t>(std::int64_t(size), m_file.length() - m_position);
+            std::clamp<std::int64_t>(m_file.length() - m_position, 0, std::int64_t(size));
         const std::int64_t stored = std::int64_t(m_file.content.size());
         const std::int64_t fromContent = std::clamp<std::int64_t>(stored - m_position, 0, count);
         if (fromContent > 0)
@@ -61,9 +63,19 @@ public:
         return count;
     }
 
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+
+    bool unchangedSinceOpen() override
+    {
+        return !m_fileSystem.beingWritten.contains(m_path) && m_file.stamp() == m_stamp;
+    }
+
 private:
+    FakeFileSystem &m_fileSystem;
+    std::string m_path;
     const FakeFileSystem::File &m_file;
     std::optional<std::int64_t> m_failAfter;
+    FileStamp m_stamp;
     std::int64_t m_position = 0;
 };
 
@@ -103,6 +115,11 @@ private:
 };
 
 } // namespace
+
+FileStamp FakeFileSystem::File::stamp() const
+{
+    return {length(), std::int64_t(std::hash<std::string>{}(content)), 0};
+}
 
 void FakeFileSystem::addFile(const std::string &path, std::string content, std::uint32_t attributes)
 {
@@ -188,7 +205,22 @@ std::unique_ptr<ReadableFile> FakeFileSystem::openRead(const std::string &path, 
         error = ENOENT;
         return nullptr;
     }
-    return std::make_unique<FakeReadable>(found->second, readFailsAfter);
+    return std::make_unique<FakeReadable>(*this, path, found->second);
+}
+
+std::unique_ptr<ReadableFile> FakeFileSystem::openSource(const std::string &path, int &error)
+{
+    if (beingWritten.contains(path)) {
+        error = EBUSY;
+        return nullptr;
+    }
+    return openRead(path, error);
+}
+
+bool FakeFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    const auto found = files.find(path);
+    return found != files.end() && !beingWritten.contains(path) && found->second.stamp() == stamp;
 }
 
 std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, int &error)

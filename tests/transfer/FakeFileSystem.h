@@ -24,6 +24,8 @@ public:
         std::int64_t zeroTail = 0;
 
         std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
+        // Any change of the content, whatever its length, shows.
+        FileStamp stamp() const;
     };
 
     void addFolder(const std::string &folder) { folders.insert(folder); }
@@ -38,6 +40,8 @@ public:
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
 
@@ -51,6 +55,7 @@ public:
     std::optional<std::int64_t> readFailsAfter; // bytes a read delivers before it reports an error
     std::set<std::string> undeletable;
     std::set<std::string> vanishBeforeOpen; // listed, but gone when opened
+    std::set<std::string> beingWritten;     // open for writing in another program
     bool closeFails = false;
     bool flushContentsFails = false;
     bool renameFails = false;
