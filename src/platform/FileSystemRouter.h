@@ -25,6 +25,7 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
+    bool canHoldPath(const std::string &path) override;
 
 private:
     struct Route

@@ -4,10 +4,10 @@
 
 namespace zolvarin {
 
-// The local POSIX file system. Paths arrive in Windows-1251 and are turned
-// into UTF-8 at the call; names that Windows-1251 cannot hold are never
-// listed. Attributes are mapped: read-only is "no write permission for the
-// owner", hidden is "name begins with a dot", system is never set.
+// The local POSIX file system. Paths are the bytes of the system call, and
+// every name is listed as its bytes stand. Attributes are mapped: read-only
+// is "no write permission for the owner", hidden is "name begins with a
+// dot", system is never set.
 class LocalFileSystem : public FileSystem
 {
 public:

@@ -1,5 +1,7 @@
 #include "transfer/FileCopy.h"
 
+#include "platform/Encoding.h"
+
 #include "transfer/FolderPath.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -48,11 +50,14 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
                                                  const std::string &targetPath)
 {
-    ProgressText progress(fileNamePart(sourcePath));
+    ProgressText progress(shownName(fileNamePart(sourcePath)));
     context.status.setInfoProcess(progress.at(0));
     context.events.processEvents();
 
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    // A name the To side cannot hold fails like a source that cannot be opened.
+    if (!context.fileSystem.canHoldPath(targetPath))
+        return nullptr;
     int error = 0;
     const std::unique_ptr<ReadableFile> source = context.fileSystem.openRead(sourcePath, error);
     if (!source)
