@@ -1,7 +1,6 @@
 #include "transfer/FileCopy.h"
 
 #include "platform/Encoding.h"
-
 #include "transfer/FolderPath.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -54,10 +53,10 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     context.status.setInfoProcess(progress.at(0));
     context.events.processEvents();
 
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
     // A name the To side cannot hold fails like a source that cannot be opened.
     if (!context.fileSystem.canHoldPath(targetPath))
         return nullptr;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
     int error = 0;
     const std::unique_ptr<ReadableFile> source = context.fileSystem.openRead(sourcePath, error);
     if (!source)
