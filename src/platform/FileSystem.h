@@ -18,7 +18,8 @@ enum FileAttribute : std::uint32_t {
 
 struct FileEntry
 {
-    std::string name; // Windows-1251, no folder part
+    std::string name;       // as shown and matched: shownName(nativeName)
+    std::string nativeName; // the bytes the folder gives, no folder part
     std::int64_t length = 0;
     std::uint32_t attributes = 0;
 };
@@ -69,17 +70,19 @@ public:
     virtual bool close() = 0;
 };
 
-// Everything the sweeps and the copy do to files. Paths are Windows-1251;
-// failures carry errno-style codes (EACCES, ENOENT, ...).
+// Everything the sweeps and the copy do to files. Paths are the system's own
+// bytes, passed through as they stand: a folder text of the model converted
+// to UTF-8 once (cp1251ToUtf8), followed by a name as the enumeration gave it
+// (FileEntry::nativeName). Failures carry errno-style codes (EACCES, ENOENT, ...).
 class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
 
     // Regular files of the folder (a symbolic link counts as what it points
-    // at), hidden ones included; never folders, FIFOs, sockets or devices, and
-    // never a name the back end cannot give in Windows-1251. Subfolders are not
-    // entered. A folder that cannot be read gives no entries.
+    // at), hidden ones included, whatever their names; never folders, FIFOs,
+    // sockets or devices. Subfolders are not entered. A folder that cannot be
+    // read gives no entries.
     virtual std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) = 0;
 
     // The file's entry when a regular file of that name exists.
@@ -119,6 +122,10 @@ public:
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.
     virtual std::string folderIdentity(const std::string &folder) = 0;
+
+    // Whether a file can have this path here at all: a share takes UTF-8
+    // names only. A local folder takes any bytes.
+    virtual bool canHoldPath(const std::string &) { return true; }
 };
 
 } // namespace zolvarin

@@ -131,4 +131,12 @@ std::string FileSystemRouter::folderIdentity(const std::string &folder)
     return where.target ? where.target->folderIdentity(where.path) : std::string();
 }
 
+bool FileSystemRouter::canHoldPath(const std::string &path)
+{
+    // With nothing bound the name is not what is wrong: creating the file
+    // fails as in a missing folder.
+    const Route where = route(path);
+    return !where.target || where.target->canHoldPath(where.path);
+}
+
 } // namespace zolvarin

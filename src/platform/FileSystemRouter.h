@@ -27,6 +27,7 @@ public:
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
+    bool canHoldPath(const std::string &path) override;
 
 private:
     struct Route

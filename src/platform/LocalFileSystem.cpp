@@ -14,11 +14,6 @@
 namespace zolvarin {
 namespace {
 
-std::string localPath(const std::string &path)
-{
-    return cp1251ToUtf8(path);
-}
-
 std::uint32_t attributesOf(const std::string &name, const struct stat &info)
 {
     std::uint32_t attributes = AttrArchive;
@@ -29,10 +24,11 @@ std::uint32_t attributesOf(const std::string &name, const struct stat &info)
     return attributes;
 }
 
-FileEntry entryOf(std::string name, const struct stat &info)
+FileEntry entryOf(std::string_view nativeName, const struct stat &info)
 {
     FileEntry entry;
-    entry.name = std::move(name);
+    entry.name = shownName(nativeName);
+    entry.nativeName = nativeName;
     entry.length = std::int64_t(info.st_size);
     entry.attributes = attributesOf(entry.name, info);
     return entry;
@@ -61,10 +57,7 @@ public:
             struct stat info;
             if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
                 continue;
-            std::optional<std::string> name = utf8ToCp1251(item->d_name);
-            if (!name)
-                continue;
-            entry = entryOf(std::move(*name), info);
+            entry = entryOf(item->d_name, info);
             return true;
         }
         return false;
@@ -179,14 +172,14 @@ private:
 // The folder opened for a flush; -1 (errno set) when it cannot be.
 int openFolder(const std::string &folder)
 {
-    return ::open(localPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Opens without blocking on a FIFO, then lets only regular files through;
 // `info` describes the file opened.
 int openRegular(const std::string &path, int flags, struct stat &info, int &error)
 {
-    const int fd = ::open(localPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = errno;
         return -1;
@@ -209,27 +202,26 @@ constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 
 std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &folder)
 {
-    return std::make_unique<LocalEnumeration>(opendir(localPath(folder).c_str()));
+    return std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
 }
 
 std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
 {
     struct stat info;
-    if (::stat(localPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return entryOf(std::string(fileNamePart(path)), info);
+    return entryOf(fileNamePart(path), info);
 }
 
 bool LocalFileSystem::deleteFile(const std::string &path)
 {
-    return ::unlink(localPath(path).c_str()) == 0;
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool LocalFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
 {
-    const std::string local = localPath(path);
     struct stat info;
-    if (::stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     mode_t mode = info.st_mode & 07777;
     if (attributes & AttrReadOnly)
@@ -238,18 +230,18 @@ bool LocalFileSystem::setAttributes(const std::string &path, std::uint32_t attri
         mode |= S_IWUSR;
     // Left alone when already so: a needless change would move the file's
     // change time, which tells whether a file is still being written.
-    return mode == (info.st_mode & 07777) || ::chmod(local.c_str(), mode) == 0;
+    return mode == (info.st_mode & 07777) || ::chmod(path.c_str(), mode) == 0;
 }
 
 bool LocalFileSystem::rename(const std::string &from, const std::string &to)
 {
-    return ::rename(localPath(from).c_str(), localPath(to).c_str()) == 0;
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 int LocalFileSystem::replaceRefusal(const std::string &path)
 {
     struct stat info;
-    if (::stat(localPath(path).c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return 0;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
@@ -334,7 +326,7 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, i
 std::string LocalFileSystem::folderIdentity(const std::string &folder)
 {
     struct stat info;
-    if (::stat(localPath(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return "local:" + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
 }

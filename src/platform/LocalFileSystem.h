@@ -5,12 +5,12 @@
 
 namespace zolvarin {
 
-// The local POSIX file system. Paths arrive in Windows-1251 and are turned
-// into UTF-8 at the call; names that Windows-1251 cannot hold are never
-// listed. Attributes are mapped: read-only is "no write permission for the
-// owner", hidden is "name begins with a dot", system is never set. A source
-// is taken only under a read lease or, where the kernel refuses one for
-// lack of rights, once it has been unchanged for the settle time.
+// The local POSIX file system. Paths are the bytes of the system call, and
+// every name is listed as its bytes stand. Attributes are mapped: read-only
+// is "no write permission for the owner", hidden is "name begins with a
+// dot", system is never set. A source is taken only under a read lease or,
+// where the kernel refuses one for lack of rights, once it has been
+// unchanged for the settle time.
 class LocalFileSystem : public FileSystem
 {
 public:

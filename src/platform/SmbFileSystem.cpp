@@ -19,14 +19,10 @@ constexpr std::uint32_t DirectoryAttribute = 0x10;
 constexpr std::uint32_t NormalAttribute = 0x80;
 constexpr std::uint32_t KeptAttributes = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
-// A name the server chose never picks another folder, and must be
-// expressible in Windows-1251.
-std::optional<std::string> acceptableName(const char *utf8Name)
+// A name the server chose never picks another folder.
+bool isAcceptableName(std::string_view name)
 {
-    const std::string_view name(utf8Name);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != name.npos)
-        return std::nullopt;
-    return utf8ToCp1251(name);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == name.npos;
 }
 
 // libsmbclient folds the DOS attributes into the mode bits of a stat.
@@ -73,9 +69,14 @@ SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation ro
 
 std::optional<std::string> SmbFileSystem::urlOf(const std::string &path) const
 {
-    if (!SmbLocation::staysInside(path))
+    if (!SmbLocation::staysInside(path) || !isUtf8(path))
         return std::nullopt;
     return m_root.url(path);
+}
+
+bool SmbFileSystem::canHoldPath(const std::string &path)
+{
+    return urlOf(path).has_value();
 }
 
 std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &folder)
@@ -88,9 +89,9 @@ std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &fol
         while (const libsmb_file_info *info = readNext(context, dir)) {
             if (info->attrs & DirectoryAttribute)
                 continue;
-            if (std::optional<std::string> name = acceptableName(info->name))
-                entries.push_back(
-                    {std::move(*name), std::int64_t(info->size), info->attrs & KeptAttributes});
+            if (isAcceptableName(info->name))
+                entries.push_back({shownName(info->name), info->name, std::int64_t(info->size),
+                                   info->attrs & KeptAttributes});
         }
         smbc_getFunctionClosedir(context)(context, dir);
     }
@@ -108,7 +109,8 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
         return std::nullopt;
     const std::size_t nameStart = path.find_last_of("\\/");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
-    return FileEntry{std::move(name), std::int64_t(info.st_size), attributesOfMode(info.st_mode)};
+    return FileEntry{shownName(name), std::move(name), std::int64_t(info.st_size),
+                     attributesOfMode(info.st_mode)};
 }
 
 bool SmbFileSystem::deleteFile(const std::string &path)
@@ -247,7 +249,10 @@ std::string SmbFileSystem::folderIdentity(const std::string &folder)
     if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
         || !S_ISDIR(info.st_mode))
         return {};
-    return m_root.identity(folder);
+    // A folder Windows-1251 cannot name has no identity to compare; the
+    // caller then looks whether the two folders are one by other means.
+    const std::optional<std::string> folder1251 = utf8ToCp1251(folder);
+    return folder1251 ? m_root.identity(*folder1251) : std::string();
 }
 
 } // namespace zolvarin

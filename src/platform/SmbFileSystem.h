@@ -9,9 +9,10 @@
 
 namespace zolvarin {
 
-// A folder of a share as a file system: paths arrive relative to it
-// ("\DIR\A.TXT", the folder itself as "\"). Attributes are the share's DOS
-// attributes.
+// A folder of a share as a file system: paths arrive relative to it, in the
+// UTF-8 that the share gives and takes ("\DIR\A.TXT", the folder itself as
+// "\"); a path that is not UTF-8 names no file. Attributes are the share's
+// DOS attributes.
 class SmbFileSystem : public FileSystem
 {
 public:
@@ -33,6 +34,7 @@ public:
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
     std::string folderIdentity(const std::string &folder) override;
+    bool canHoldPath(const std::string &path) override;
 
 private:
     // Null for a path that would leave the folder.

@@ -51,7 +51,9 @@ public:
     bool isDue(std::uint32_t tick) const;
     // Whether a waiting copy has this name as a share would compare it,
     // without regard to case: its target must be in place before another
-    // file of that name is looked for or copied.
+    // file of that name is looked for or copied. Shown names are compared
+    // (FileEntry::name), so names that only show alike count as alike too:
+    // erring that way costs an early flush, never a file.
     bool holdsNameLike(const std::string &name) const;
 
     // Finishes every waiting copy and empties the group; what became of

@@ -1,5 +1,6 @@
 #include "transfer/FileCopy.h"
 
+#include "platform/Encoding.h"
 #include "transfer/FolderPath.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -113,10 +114,11 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
                                                  const std::string &targetPath, FileStamp &sourceStamp)
 {
-    ProgressText progress(fileNamePart(sourcePath));
+    ProgressText progress(shownName(fileNamePart(sourcePath)));
     const std::unique_ptr<ReadableFile> source =
         openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
-    if (!source)
+    // A name the To side cannot hold fails like a source that cannot be opened.
+    if (!source || !context.fileSystem.canHoldPath(targetPath))
         return nullptr;
     auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath);
     const bool copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
@@ -128,7 +130,7 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
 bool targetEqualsSource(const TransferContext &context, const std::string &sourcePath,
                         const std::string &targetPath, FileStamp &sourceStamp)
 {
-    ProgressText progress(fileNamePart(sourcePath));
+    ProgressText progress(shownName(fileNamePart(sourcePath)));
     const std::unique_ptr<ReadableFile> source =
         openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
     int error = 0;

@@ -9,13 +9,14 @@
 
 namespace zolvarin {
 
-// Copies one file block by block, showing the percentage and the file's name
-// in the status line and dispatching the window's events between the steps
-// of every block. True when the target is a complete and durable copy of the
-// source; false when the source cannot be opened, a read or write fails or
-// the copy cannot be made durable (the target then is as it was, or, when
-// only its new name could not be made durable, the whole copy). Raises
-// IoError when the target may not be written.
+// Copies one file block by block, showing the percentage and the file's
+// shown name in the status line and dispatching the window's events between
+// the steps of every block. Paths are as the file system takes them. True
+// when the target is a complete and durable copy of the source; false when
+// the source cannot be opened, the target's name cannot be held where it
+// goes, a read or write fails or the copy cannot be made durable (the target
+// then is as it was, or, when only its new name could not be made durable,
+// the whole copy). Raises IoError when the target may not be written.
 bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
                           const std::string &targetPath);
 

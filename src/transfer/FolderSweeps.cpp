@@ -92,8 +92,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     to.list.clear();
     for (TextField *field : {&from.countBox, &to.countBox, &from.sizeBox, &to.sizeBox})
         field->setText({});
-    NormalizeDir(fromFolder);
-    NormalizeDir(toFolder);
+    fromFolder = nativeFolder(std::move(fromFolder));
+    toFolder = nativeFolder(std::move(toFolder));
     FileSystem &files = context.fileSystem;
     FolderPair folders(files, fromFolder, toFolder);
 
@@ -104,8 +104,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     try {
         FileEntry entry;
         for (MatchingFiles matching(files, fromFolder, mask); matching.next(entry);) {
-            const std::string source = fromFolder + entry.name;
-            const std::string target = toFolder + entry.name;
+            const std::string source = fromFolder + entry.nativeName;
+            const std::string target = toFolder + entry.nativeName;
             showClock(context);
             resetAttributesIfAsked(context, source);
             if (group.holdsNameLike(entry.name))
@@ -145,14 +145,14 @@ void ViewFolder(const TransferContext &context, std::string folder, std::string 
     fileList.clear();
     countBox.setText({});
     sizeBox.setText({});
-    NormalizeDir(folder);
+    folder = nativeFolder(std::move(folder));
 
     Side side{fileList, countBox, sizeBox};
     FileEntry entry;
     for (MatchingFiles files(context.fileSystem, folder, std::move(mask)); files.next(entry);) {
         side.record(entry);
         showClock(context);
-        resetAttributesIfAsked(context, folder + entry.name);
+        resetAttributesIfAsked(context, folder + entry.nativeName);
         context.events.processEvents();
     }
     side.totals.show(countBox, sizeBox);

@@ -7,6 +7,7 @@
 #include "support/RecordingPorts.h"
 #include "transfer/FolderSweeps.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -141,6 +142,52 @@ TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
     copy(true, localFolder.string(), "Z:\\", "*.*");
     EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
     EXPECT_TRUE(contents(localFolder).empty());
+}
+
+TEST_F(ShareSweepTest, NamesWindows1251CannotHoldTravelAsUtf8AndStrayBytesStay)
+{
+    const std::map<std::string, std::string> utf8 = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},           // 日本
+        {"emoji\xF0\x9F\x98\x80.txt", "emoji?.txt"},          // 😀
+        {"\xCE\xA9mega.txt", "?mega.txt"},                    // Ωmega
+        {"\xD0\x9F\xD1\x80\xD0\xB8.txt", "\xCF\xF0\xE8.txt"}, // При
+        {"ok.txt", "ok.txt"},
+    };
+    // A share takes UTF-8 names only: these are passed over, and the sweep goes on.
+    const std::string notUtf8[] = {"\xCF\xF0\xE8 old.txt", "bad\xFF\xFE.txt", "\xFF"};
+    std::map<std::string, std::string> sent;
+    std::vector<std::string> shown;
+    for (const auto &[name, shownForm] : utf8) {
+        sent[name] = "content of " + name;
+        shown.push_back(shownForm);
+        std::ofstream(localFolder / name, std::ios::binary) << sent[name];
+    }
+    std::map<std::string, std::string> kept;
+    for (const std::string &name : notUtf8) {
+        kept[name] = "kept " + name;
+        std::ofstream(localFolder / name, std::ios::binary) << kept[name];
+    }
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    copy(true, localFolder.string(), "Z:", "*.*");
+
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), sent);
+    EXPECT_EQ(contents(localFolder), kept);
+    std::sort(toList.names.begin(), toList.names.end());
+    EXPECT_EQ(toList.names, shown);
+    EXPECT_EQ(toCount.text, std::to_string(utf8.size()));
+
+    // And back from the share under the same bytes.
+    const fs::path back = localFolder / "back";
+    fs::create_directory(back);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Y"), NetOk);
+    copy(true, "Y:", back.string(), "*.*");
+
+    EXPECT_EQ(contents(back), sent);
+    EXPECT_TRUE(contents(server->shareFolder() / "OUT").empty());
+    std::sort(fromList.names.begin(), fromList.names.end());
+    EXPECT_EQ(fromList.names, shown);
 }
 
 TEST_F(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceWhole)

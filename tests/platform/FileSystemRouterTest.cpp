@@ -17,7 +17,7 @@ public:
     public:
         bool next(FileEntry &entry) override
         {
-            entry = {"x", 1, AttrArchive};
+            entry = {"x", "x", 1, AttrArchive};
             return !std::exchange(m_done, true);
         }
 
@@ -40,7 +40,7 @@ public:
     std::optional<FileEntry> stat(const std::string &path) override
     {
         calls.push_back("stat " + path);
-        return FileEntry{path, 1, AttrArchive};
+        return FileEntry{path, path, 1, AttrArchive};
     }
     bool deleteFile(const std::string &path) override
     {
@@ -97,9 +97,15 @@ public:
         calls.push_back("identity " + folder);
         return name + ':' + folder;
     }
+    bool canHoldPath(const std::string &path) override
+    {
+        calls.push_back("holds " + path);
+        return holdsPaths;
+    }
 
     explicit RecordingFileSystem(std::string ownName) : name(std::move(ownName)) {}
     std::string name;
+    bool holdsPaths = true;
     std::vector<std::string> calls;
 };
 
@@ -133,11 +139,13 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.isUnchanged("Y:\\S", {});
     router.create("y:\\W", error);
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
+    y->holdsPaths = false;
+    EXPECT_FALSE(router.canHoldPath("Y:\\N"));
 
     EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
                                                   "delete \\a", "attributes \\a", "rename \\t.part \\T",
                                                   "read \\R", "source \\S", "unchanged \\S",
-                                                  "create \\W", "identity \\D\\"}));
+                                                  "create \\W", "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
 }
 
@@ -147,8 +155,9 @@ TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
     router.stat("/home/u/Y:\\x");
     router.openRead("relative", error);
     router.create("/tmp/a", error);
-    EXPECT_EQ(local.calls,
-              (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative", "create /tmp/a"}));
+    EXPECT_TRUE(router.canHoldPath("/tmp/\xFF"));
+    EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
+                                                     "create /tmp/a", "holds /tmp/\xFF"}));
     EXPECT_TRUE(y->calls.empty());
 }
 
@@ -165,6 +174,8 @@ TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
         EXPECT_FALSE(router.rename(drive + "\\a", drive + "\\b"));
         EXPECT_FALSE(router.flushContents(drive + "\\"));
         EXPECT_EQ(router.folderIdentity(drive), "");
+        // Not the name is wrong there, but the folder: creating the file says so.
+        EXPECT_TRUE(router.canHoldPath(drive + "\\a"));
         int error = 0;
         EXPECT_FALSE(router.openRead(drive + "\\a", error));
         EXPECT_EQ(error, ENOENT);

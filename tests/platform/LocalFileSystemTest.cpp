@@ -49,6 +49,7 @@ TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
     makeReadOnly("d/locked");
     tree.write("d/\xD0\xB4\xD0\xB0.txt", "da"); // да.txt
     tree.write("d/\xE6\x97\xA5.txt", "not in Windows-1251");
+    tree.write("d/\xCF\xF0\xE8.txt", "not UTF-8");
     tree.write("d/sub/inner.txt", "not entered");
     tree.write("elsewhere/target.bin", "0123456789");
     fs::create_symlink(tree.path("elsewhere/target.bin"), tree.path("d/link.bin"));
@@ -61,8 +62,12 @@ TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
     std::vector<std::string> names;
     for (const auto &[name, entry] : entries)
         names.push_back(name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{".hidden", "link.bin", "locked", "plain.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "?.txt", "link.bin", "locked", "plain.txt",
+                                               "\xCF\xF0\xE8.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(entries.at("\xE4\xE0.txt").nativeName, "\xD0\xB4\xD0\xB0.txt");
+    EXPECT_EQ(entries.at("?.txt").nativeName, "\xE6\x97\xA5.txt");
+    EXPECT_EQ(entries.at("\xCF\xF0\xE8.txt").nativeName, "\xCF\xF0\xE8.txt");
+    EXPECT_EQ(entries.at("plain.txt").nativeName, "plain.txt");
     EXPECT_EQ(entries.at("plain.txt").length, 5);
     EXPECT_EQ(entries.at("plain.txt").attributes, AttrArchive);
     EXPECT_EQ(entries.at(".hidden").attributes, AttrArchive | AttrHidden);
@@ -78,6 +83,11 @@ TEST_F(LocalFiles, StatSeesOnlyFiles)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "a.txt");
     EXPECT_EQ(entry->length, 3);
+    tree.write("d/\xCE\xA9.txt", "omega");
+    const auto omega = files.stat(tree.path("d/\xCE\xA9.txt"));
+    ASSERT_TRUE(omega);
+    EXPECT_EQ(omega->name, "?.txt");
+    EXPECT_EQ(omega->nativeName, "\xCE\xA9.txt");
     EXPECT_FALSE(files.stat(tree.path("d")));
     EXPECT_FALSE(files.stat(tree.path("d/missing")));
 }

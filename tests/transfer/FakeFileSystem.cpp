@@ -1,5 +1,7 @@
 #include "FakeFileSystem.h"
 
+#include "platform/Encoding.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -132,7 +134,7 @@ std::unique_ptr<FileEnumeration> FakeFileSystem::enumerate(const std::string &fo
     std::vector<FileEntry> entries;
     for (const auto &[path, file] : files) {
         if (folderOf(path) == folder)
-            entries.push_back({nameOf(path), file.length(), file.attributes});
+            entries.push_back({shownName(nameOf(path)), nameOf(path), file.length(), file.attributes});
     }
     return std::make_unique<FakeEnumeration>(std::move(entries));
 }
@@ -142,7 +144,8 @@ std::optional<FileEntry> FakeFileSystem::stat(const std::string &path)
     const auto found = files.find(path);
     if (found == files.end())
         return std::nullopt;
-    return FileEntry{nameOf(path), found->second.length(), found->second.attributes};
+    return FileEntry{shownName(nameOf(path)), nameOf(path), found->second.length(),
+                     found->second.attributes};
 }
 
 bool FakeFileSystem::deleteFile(const std::string &path)
