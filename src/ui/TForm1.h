@@ -97,6 +97,7 @@ private:
     void buildLayout();
     void connectCommands();
     void placeCentred();
+    QSize wholeCaptionsSize();
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;
