@@ -11,6 +11,7 @@ packages=(
   libsmbclient-dev samba smbclient
   locales  # what localedef builds the Windows-1251 test locale from
   rsync adwaita-icon-theme fonts-dejavu-core
+  xvfb openbox qt6-qpa-plugins  # the desktop that window tests run on
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "platform/Encoding.h"
 #include "platform/SystemClock.h"
 #include "platform/XdgDocumentLauncher.h"
+#include "settings/ProgramEnd.h"
 #include "ui/AppDir.h"
 #include "ui/ShutdownRequests.h"
 #include "ui/TForm1.h"
@@ -14,6 +15,15 @@ int main(int argc, char **argv)
     // The title of the application and of its main window.
     QApplication::setApplicationName(QStringLiteral("Zolvarin"));
 
+    // Watched before anything is built: a signal during start-up closes the
+    // program once start-up is done. The exit is queued, so that it also
+    // holds when it comes before the event loop runs.
+    zolvarin::ProgramEnd programEnd(app.prompter(), [&app](int status) {
+        QMetaObject::invokeMethod(
+            &app, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    });
+    zolvarin::EndOnShutdownRequests(programEnd, app);
+
     const std::optional<std::string> appDir = zolvarin::executableFolder();
     if (!appDir) {
         // The list and settings files are named in Windows-1251 beside the program.
@@ -26,7 +36,7 @@ int main(int argc, char **argv)
     zolvarin::SystemClock clock;
     zolvarin::XdgDocumentLauncher launcher;
     zolvarin::TForm1 form1({app.prompter(), clock, launcher, *appDir});
-    zolvarin::CloseOnShutdownRequests(form1);
     form1.show();
+    programEnd.startupFinished(form1.scanEngine(), [&form1] { form1.FormCloseQuery(); });
     return app.exec();
 }

@@ -61,7 +61,9 @@ ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
 void ScanEngine::start()
 {
     m_window.display.setTitle("Zolvarin");
-    m_window.display.showWorkPage();
+    // Leaving the settings page saves them; a save that fails ends Start.
+    if (!m_window.display.showWorkPage())
+        return;
     m_counters = {};
     PeriodBox &period = m_window.period;
     if (!IsNumberText(period.text()))
@@ -102,9 +104,24 @@ void ScanEngine::tick()
     m_window.status.setTime(m_services.clock.clockText());
     m_window.status.setInfoProcess({});
     try {
-        TimerBackOn timerBackOn(m_window.timer);
-        countDown();
+        const TimerBackOn timerBackOn(m_window.timer);
+        try {
+            countDown();
+        } catch (const RunCutShort &) {
+            throw;
+        } catch (const std::exception &error) {
+            // Shown while the timer is still off, so no cycle starts under the
+            // box and there is never more than one; the period counts from
+            // its answer.
+            m_services.prompter.error(error.what());
+            restartPeriod();
+            return;
+        }
     } catch (const RunCutShort &) {
+        endCutShort();
+        return;
+    }
+    if (m_cutShortAsked) {
         endCutShort();
         return;
     }
@@ -162,11 +179,24 @@ void ScanEngine::runCycle()
         dropDrives();
         log(cp1251Text(u"С Т О П"));
         m_window.display.setGauge(m_gaugeMaximum, m_gaugeMaximum - m_counters.seconds);
+    } catch (const RunCutShort &) {
+        logStopOfCutShortCycle();
+        restartPeriod();
+        throw;
     } catch (...) {
         restartPeriod();
         throw;
     }
     restartPeriod();
+}
+
+void ScanEngine::logStopOfCutShortCycle()
+{
+    // The program is closing: a log that cannot be written must not keep it open.
+    try {
+        log(cp1251Text(u"С Т О П"));
+    } catch (const std::exception &) {
+    }
 }
 
 void ScanEngine::restartPeriod()
@@ -182,7 +212,12 @@ void ScanEngine::runChannelNow(int index)
         RunChannel(m_runTools, true, index);
     } catch (const RunCutShort &) {
         endCutShort();
+        return;
     }
+    // Asked for after the run's last dispatch point: whoever asked still
+    // waits for the run to let go.
+    if (m_cutShortAsked)
+        endCutShort();
 }
 
 void ScanEngine::cutShort(std::function<void()> onCutShort)

@@ -48,13 +48,16 @@ public:
     bool isBusy() const { return m_cycleUnderWay || m_runUnderWay; }
 
     // Start and Stop. Stop takes effect between channels: a run under way
-    // goes on to its end.
+    // goes on to its end. Start does nothing when the "Работа" page cannot be
+    // shown (the settings page could not save).
     void start();
     void stop();
 
     // One tick of Timer1: the clock, the period count and, when the period
     // has elapsed, the cycle over every channel. An error that ends a cycle
-    // restarts the period, so a failing channel is not retried every second.
+    // is shown in one error box while the timer stays off, and the period
+    // restarts when it is answered: a failing channel is never retried under
+    // its own box.
     void tick();
 
     // Runs the channel once whether or not its check mark is set.
@@ -72,6 +75,7 @@ private:
     void restartPeriod();
     void log(const std::string &line);
     void dropDrives();
+    void logStopOfCutShortCycle();
     void endCutShort();
 
     ScanWindow m_window;

@@ -26,8 +26,8 @@ public:
     // Start and Stop enabled, the about button shown, as the state asks.
     virtual void showScanning(bool scanning) = 0;
     // Brings the "Работа" page forward the way a user's click does, through
-    // the page change's own handler.
-    virtual void showWorkPage() = 0;
+    // the page change's own handler; false when that handler refused it.
+    virtual bool showWorkPage() = 0;
 };
 
 // The scan period field and its unit.

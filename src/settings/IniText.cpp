@@ -59,21 +59,32 @@ Line classified(std::string_view text, Line line)
     return line;
 }
 
+// A UTF-8 byte-order mark at the start is not part of the first line, as the
+// profile functions see it; it stays in the text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::size_t firstLineBegin(std::string_view text)
+{
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+Line lineAt(std::string_view text, std::size_t begin)
+{
+    Line line;
+    line.begin = begin;
+    const std::size_t feed = text.find('\n', begin);
+    line.end = feed == std::string_view::npos ? text.size() : feed + 1;
+    line.contentEnd = feed == std::string_view::npos ? text.size() : feed;
+    if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
+        --line.contentEnd;
+    return classified(text, line);
+}
+
 std::vector<Line> linesOf(std::string_view text)
 {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        Line line;
-        line.begin = begin;
-        const std::size_t feed = text.find('\n', begin);
-        line.end = feed == std::string_view::npos ? text.size() : feed + 1;
-        line.contentEnd = feed == std::string_view::npos ? text.size() : feed;
-        if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
-            --line.contentEnd;
-        lines.push_back(classified(text, line));
-        begin = line.end;
-    }
+    for (std::size_t begin = firstLineBegin(text); begin < text.size(); begin = lines.back().end)
+        lines.push_back(lineAt(text, begin));
     return lines;
 }
 
@@ -153,15 +164,25 @@ std::string withLastLineEnded(std::string_view text)
 
 } // namespace
 
+// Line by line without keeping the lines, so that a huge file costs one pass
+// and no more memory than itself.
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
                                         std::string_view key)
 {
-    const std::vector<Line> lines = linesOf(text);
-    const SectionLines found = findSection(lines, section);
-    const Line *line = found.found ? findKey(lines, found, key) : nullptr;
-    if (!line)
-        return std::nullopt;
-    return std::string(unquoted(line->value).substr(0, MaxIniValueLength));
+    bool inSection = false;
+    for (std::size_t begin = firstLineBegin(text); begin < text.size();) {
+        const Line line = lineAt(text, begin);
+        begin = line.end;
+        if (line.kind == Line::Kind::Section) {
+            // Only the first section of the name counts.
+            if (inSection)
+                return std::nullopt;
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == Line::Kind::Key && sameName(line.name, key)) {
+            return std::string(unquoted(line.value).substr(0, MaxIniValueLength));
+        }
+    }
+    return std::nullopt;
 }
 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,

@@ -1,5 +1,6 @@
 #include "ui/AboutBox.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/Silver.h"
 #include "ui/ThemeIcon.h"
 
@@ -39,7 +40,7 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent, kDialogFrame)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));

@@ -189,13 +189,18 @@ void TForm1::connectCommands()
 
 void TForm1::placeCentred()
 {
-    // Where the desktop's font is wider than the design's, the window opens
-    // wide enough to show every caption whole.
+    resize(QSize(544, 470).expandedTo(wholeCaptionsSize()));
+    centreOnScreen(this);
+}
+
+// Where the desktop's font is wider than the design's, the design sizes grow
+// to show every caption whole, without scrolling the options.
+QSize TForm1::wholeCaptionsSize()
+{
     m_generalPageArea->setMinimumWidth(m_generalPage->minimumSizeHint().width());
     const QSize wholeCaptions = minimumSizeHint();
     m_generalPageArea->setMinimumWidth(0);
-    resize(QSize(544, 470).expandedTo(wholeCaptions));
-    centreOnScreen(this);
+    return wholeCaptions;
 }
 
 } // namespace zolvarin

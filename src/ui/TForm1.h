@@ -46,6 +46,7 @@ public:
     bool isScanning() const;
 
     ChannelListStore &channelList() { return m_channelList; }
+    ScanEngine &scanEngine() { return m_scan; }
 
     // What a sweep works with, and the two sides of the "Работа" page it
     // lists, counts and sums into.
@@ -83,7 +84,7 @@ public:
     void Timer1Timer();
 
     // The close request: stops the scan and saves the channel list and the
-    // settings. An error ends it and keeps the window open.
+    // settings. An error ends it and keeps the window open, its timer on.
     void FormCloseQuery();
 
 protected:
@@ -96,6 +97,7 @@ private:
     void buildLayout();
     void connectCommands();
     void placeCentred();
+    QSize wholeCaptionsSize();
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;

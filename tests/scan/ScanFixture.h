@@ -29,7 +29,11 @@ public:
     void setRunCaption(const std::string &caption) override { runCaption = caption; }
     void setBusyCursor(bool isBusy) override { busy = isBusy; }
     void showScanning(bool scanning) override { scanningShown = scanning; }
-    void showWorkPage() override { ++workPageShown; }
+    bool showWorkPage() override
+    {
+        ++workPageShown;
+        return !workPageRefused;
+    }
 
     std::string title = "_";
     std::string remain = "_";
@@ -39,6 +43,8 @@ public:
     bool busy = false;
     bool scanningShown = false;
     int workPageShown = 0;
+    // The settings page could not save, so its page change refused.
+    bool workPageRefused = false;
 };
 
 // The period field as a user may have left it: any text, any number.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace zolvarin::test {
 namespace {
@@ -181,6 +183,53 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenEndsTheSave)
     EXPECT_EQ(folder.read("Zolvarin.ini"),
               "[ANY]\r\nAutoStart=0\r\nQBefore=0\r\nDetailMessErr=0\r\nYesStopIfError=1\r\n"
               "OffChanIfErr=0\r\nResetAttrFiles=1\r\nYesProt=0\r\n");
+}
+
+// Counts the openings of one file while it lives.
+class OpeningCounter
+{
+public:
+    explicit OpeningCounter(const std::string &path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(::inotify_add_watch(m_fd, path.c_str(), IN_OPEN))
+    {
+    }
+    ~OpeningCounter() { ::close(m_fd); }
+    OpeningCounter(const OpeningCounter &) = delete;
+    OpeningCounter &operator=(const OpeningCounter &) = delete;
+
+    int openings() const
+    {
+        EXPECT_GE(m_watch, 0) << "the file cannot be watched";
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return count;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count += (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+// A large settings file must not cost the load sequence ten readings.
+TEST_F(SettingsFileTest, TheLoadReadsTheFileOnce)
+{
+    folder.write("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\n[TimeCycle]\r\nValueTime=7\r\n");
+    const OpeningCounter counter(folder.path("Zolvarin.ini"));
+    FakeSettingsControls controls;
+    LoadSettings(appDir(), controls);
+    EXPECT_EQ(counter.openings(), 1);
+    EXPECT_EQ(controls.period, "7");
+    EXPECT_TRUE(controls.checked[Option::YesProt]);
 }
 
 TEST(ScanPeriodTest, ThePeriodFieldIsMadeValid)
