@@ -97,14 +97,21 @@ std::unique_ptr<ReadableFile> FileSystemRouter::openRead(const std::string &path
     return where.target->openRead(where.path, error);
 }
 
-std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path, int &error)
+std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
+                                                       std::uint32_t permissions, int &error)
 {
     const Route where = route(path);
     if (!where.target) {
         error = ENOENT;
         return nullptr;
     }
-    return where.target->create(where.path, error);
+    return where.target->create(where.path, permissions, error);
+}
+
+bool FileSystemRouter::removeOwnLeftover(const std::string &path)
+{
+    const Route where = route(path);
+    return where.target && where.target->removeOwnLeftover(where.path);
 }
 
 std::string FileSystemRouter::folderIdentity(const std::string &folder)

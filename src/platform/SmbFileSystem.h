@@ -25,7 +25,9 @@ public:
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
-    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                         int &error) override;
+    bool removeOwnLeftover(const std::string &path) override;
     std::string folderIdentity(const std::string &folder) override;
 
 private:

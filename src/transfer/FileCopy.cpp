@@ -58,7 +58,9 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     if (!source)
         return nullptr;
     const std::int64_t length = source->length();
-    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath);
+    const FileTraits traits = source->traits();
+    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath,
+                                                    traits.permissions.value_or(kDefaultPermissions));
 
     std::int64_t done = 0;
     for (;;) {
@@ -77,8 +79,10 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
         context.events.processEvents();
         if (put != got)
             return nullptr;
-        if (got == 0)
+        if (got == 0) {
+            target->keepTraits(traits);
             return target->close() ? std::move(target) : nullptr;
+        }
     }
 }
 
