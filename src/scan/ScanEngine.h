@@ -31,6 +31,7 @@ struct ScanServices
     EventWaiter &waiter;
     FileSystem &fileSystem;
     NetDrives &netDrives;
+    ScanFolder &folder;
 };
 
 // The scanning state with its period counters, the scan cycle driven by the
@@ -48,7 +49,8 @@ public:
     bool isBusy() const { return m_cycleUnderWay || m_runUnderWay; }
 
     // Start and Stop. Stop takes effect between channels: a run under way
-    // goes on to its end.
+    // goes on to its end. Start is refused, with a box that says why, while
+    // another program scans the folder.
     void start();
     void stop();
 
@@ -57,7 +59,8 @@ public:
     // restarts the period, so a failing channel is not retried every second.
     void tick();
 
-    // Runs the channel once whether or not its check mark is set.
+    // Runs the channel once whether or not its check mark is set; refused
+    // like Start while another program scans the folder.
     void runChannelNow(int index);
 
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
@@ -73,6 +76,8 @@ private:
     void log(const std::string &line);
     void dropDrives();
     void endCutShort();
+    bool lockRefused();
+    void releaseLockWhenIdle();
 
     ScanWindow m_window;
     ScanServices m_services;

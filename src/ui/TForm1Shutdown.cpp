@@ -1,6 +1,5 @@
 #include "ui/TForm1.h"
 
-#include "model/ChannelListFiles.h"
 #include "netdrive/NetDrive.h"
 #include "settings/SettingsFile.h"
 #include "ui/HandlerErrors.h"
@@ -16,7 +15,7 @@ void TForm1::FormCloseQuery()
 {
     SBStopClick();
     m_timer->stop();
-    SaveChannelList(m_channelList, m_collaborators.appDir);
+    m_folder.saveChannelList();
     SaveSettings(m_collaborators.appDir, m_settings);
     DropNetDrive(m_fileAccess.netDrives().table, "Y");
     DropNetDrive(m_fileAccess.netDrives().table, "Z");
