@@ -10,6 +10,8 @@ packages=(
   libsmbclient-dev samba smbclient
   locales  # what localedef builds the Windows-1251 test locale from
   rsync adwaita-icon-theme fonts-dejavu-core
+  # the icon's sizes, the Debian package and the checks of what gets installed
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db systemd
 )
 
 missing=()
