@@ -29,7 +29,7 @@ SharedFolder::SharedFolder(std::string appDir, ChannelListStore &channels, Setti
 
 void SharedFolder::loadSettings()
 {
-    m_settingsStamp = StampOf(SettingsFileName(m_appDir));
+    m_settingsStamp = DiskStampOf(SettingsFileName(m_appDir));
     LoadSettings(m_appDir, m_settings);
 }
 
@@ -41,7 +41,7 @@ void SharedFolder::loadChannelList()
 
 SharedFolder::ListStamps SharedFolder::listStamps() const
 {
-    return {StampOf(m_appDir + "ListChan.1"), StampOf(m_appDir + "ListChan.0")};
+    return {DiskStampOf(m_appDir + "ListChan.1"), DiskStampOf(m_appDir + "ListChan.0")};
 }
 
 PlainChannelList SharedFolder::readFiles()
@@ -108,7 +108,7 @@ void SharedFolder::releaseScanLock()
 void SharedFolder::catchUp()
 {
     const bool everything = std::exchange(m_reloadAll, false);
-    if (everything || StampOf(SettingsFileName(m_appDir)) != m_settingsStamp)
+    if (everything || DiskStampOf(SettingsFileName(m_appDir)) != m_settingsStamp)
         loadSettings();
     if (!everything && listStamps() == m_listStamps)
         return;

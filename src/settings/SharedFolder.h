@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PlainChannelList.h"
-#include "platform/FileStamp.h"
+#include "platform/DiskStamp.h"
 #include "platform/FolderLock.h"
 #include "scan/ScanPorts.h"
 
@@ -46,8 +46,8 @@ public:
 private:
     struct ListStamps
     {
-        FileStamp names;
-        FileStamp definitions;
+        DiskStamp names;
+        DiskStamp definitions;
         bool operator==(const ListStamps &) const = default;
     };
 
@@ -62,7 +62,7 @@ private:
     // The lists as this program last read or wrote them.
     PlainChannelList m_base;
     ListStamps m_listStamps;
-    FileStamp m_settingsStamp;
+    DiskStamp m_settingsStamp;
     bool m_reloadAll = false;
 };
 

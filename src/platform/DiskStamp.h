@@ -8,7 +8,7 @@ namespace zolvarin {
 // What tells whether a file changed on disk since it was last looked at:
 // another program's save replaces it (a new file), an edit in place changes
 // its time or length.
-struct FileStamp
+struct DiskStamp
 {
     bool exists = false;
     std::uint64_t device = 0;
@@ -16,10 +16,10 @@ struct FileStamp
     std::int64_t size = 0;
     std::int64_t modifiedNanoseconds = 0;
 
-    bool operator==(const FileStamp &) const = default;
+    bool operator==(const DiskStamp &) const = default;
 };
 
 // The stamp of the file named in Windows-1251, as a symbolic link leads to it.
-FileStamp StampOf(const std::string &path);
+DiskStamp DiskStampOf(const std::string &path);
 
 } // namespace zolvarin

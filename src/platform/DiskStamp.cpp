@@ -1,4 +1,4 @@
-#include "platform/FileStamp.h"
+#include "platform/DiskStamp.h"
 
 #include "platform/Encoding.h"
 
@@ -6,7 +6,7 @@
 
 namespace zolvarin {
 
-FileStamp StampOf(const std::string &path)
+DiskStamp DiskStampOf(const std::string &path)
 {
     struct stat info
     {};
