@@ -18,7 +18,7 @@ public:
     void setRunCaption(const std::string &) override {}
     void setBusyCursor(bool) override {}
     void showScanning(bool) override {}
-    void showWorkPage() override {}
+    bool showWorkPage() override { return true; }
 };
 
 class QuietFileList : public FileList
