@@ -1,4 +1,5 @@
 #include "LocalSweepFixture.h"
+#include "platform/WriterProof.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <grp.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zolvarin::test {
@@ -146,6 +148,8 @@ TEST_F(LinkOwner, WithoutRootLinksAreFollowedAsBefore)
     ownedLink("own-link.txt", "shared", kNobody);
     for (const std::string &folder : {tree.path(), from, to})
         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    // Nobody gets no lease on root's file, so it is taken once it has settled.
+    std::this_thread::sleep_for(kSettleTime);
 
     EXPECT_EXIT(
         {
