@@ -110,8 +110,9 @@ TEST_F(PreparedTemporaryName, FallbackNameIsFreshAndOfTheHiddenPattern)
     std::ofstream(prepared) << "theirs";
     ASSERT_EQ(::chown(prepared.c_str(), kNobody, kNobody), 0);
 
-    const auto first = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt");
-    const auto second = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt");
+    FileStamp stamp;
+    const auto first = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt", stamp);
+    const auto second = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt", stamp);
     ASSERT_TRUE(first && second);
 
     std::vector<std::string> temporaries;
@@ -127,7 +128,8 @@ TEST_F(PreparedTemporaryName, FallbackNameIsFreshAndOfTheHiddenPattern)
 
 TEST_F(PreparedTemporaryName, FileSwappedInBeforeTheRenameIsNeverRenamedIntoPlace)
 {
-    auto copy = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt");
+    FileStamp stamp;
+    auto copy = copyToTemporary(ports.context, from + "/pay.txt", to + "/pay.txt", stamp);
     ASSERT_TRUE(copy);
     const std::string written = tree.path("out/" + temporaryNameFor("pay.txt"));
     fs::rename(written, tree.path("moved away"));
