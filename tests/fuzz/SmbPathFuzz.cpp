@@ -96,7 +96,7 @@ int hexValue(char ch)
     return -1;
 }
 
-// The URL's parts after the server, percent-decoded and back in Windows-1251;
+// The URL's parts after the server, percent-decoded;
 // empty when the URL is not made of unreserved characters and %XX escapes.
 std::optional<std::vector<std::string>> decodedParts(std::string_view url)
 {
@@ -104,10 +104,7 @@ std::optional<std::vector<std::string>> decodedParts(std::string_view url)
     std::string utf8;
     for (std::size_t i = 0; i <= url.size(); ++i) {
         if (i == url.size() || url[i] == '/') {
-            const std::optional<std::string> part = utf8ToCp1251(utf8);
-            if (!part)
-                return std::nullopt;
-            parts.push_back(*part);
+            parts.push_back(utf8);
             utf8.clear();
         } else if (url[i] == '%') {
             if (i + 2 >= url.size() || hexValue(url[i + 1]) < 0 || hexValue(url[i + 2]) < 0)
@@ -130,8 +127,11 @@ void checkUrl(const SmbLocation &location, const std::string &relative)
     const std::string url = location.url(relative);
     FUZZ_CHECK(url.starts_with(prefix));
 
-    std::vector<std::string> expected = {location.share};
-    expected.insert(expected.end(), location.folder.begin(), location.folder.end());
+    // The share and its folders come from a definition, in Windows-1251; the
+    // rest is a name the share gave, passed on as its bytes stand.
+    std::vector<std::string> expected = {cp1251ToUtf8(location.share)};
+    for (const std::string &part : location.folder)
+        expected.push_back(cp1251ToUtf8(part));
     for (const std::string &part : partsOf(relative))
         expected.push_back(part);
     FUZZ_CHECK(decodedParts(std::string_view(url).substr(prefix.size())) == expected);
