@@ -1,7 +1,4 @@
-#include "FakeFileSystem.h"
-#include "TransferFixture.h"
-
-#include "transfer/FolderSweeps.h"
+#include "FakeSweepFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +9,14 @@ namespace {
 
 // Moves without overwrite that find the source's name already in the To
 // folder, on the in-memory back end whose journal shows what was changed.
-class CutOffMove : public testing::Test
+class CutOffMove : public FakeSweepFixture
 {
 protected:
-    CutOffMove()
-    {
-        files.addFolder("/in/");
-        files.addFolder("/out/");
-    }
-
-    void sweep(bool moveMode, bool overwrite)
-    {
-        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, "/in", "/out", "*.*", fromList,
-                                             toList, fromCount, toCount, fromSize, toSize);
-    }
-
     std::ptrdiff_t position(const std::string &step) const
     {
         const auto found = std::find(files.journal.begin(), files.journal.end(), step);
         return found == files.journal.end() ? -1 : found - files.journal.begin();
     }
-
-    FakeFileSystem files;
-    TransferPorts ports{files};
-    RecordingFileList fromList, toList;
-    RecordingTextField fromCount, toCount, fromSize, toSize;
 };
 
 TEST_F(CutOffMove, AMoveCutOffAfterItsRenameIsFinishedByTheNextSweep)

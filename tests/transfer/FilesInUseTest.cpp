@@ -1,7 +1,5 @@
-#include "FakeFileSystem.h"
-#include "TransferFixture.h"
+#include "FakeSweepFixture.h"
 
-#include "transfer/FolderSweeps.h"
 #include "transfer/TemporaryTarget.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +9,9 @@ namespace {
 
 // Sources that another program is writing, on the in-memory back end: it
 // says which files are open for writing elsewhere and sees every change.
-class FilesInUse : public testing::Test
+class FilesInUse : public FakeSweepFixture
 {
 protected:
-    FilesInUse()
-    {
-        files.addFolder("/in/");
-        files.addFolder("/out/");
-    }
-
-    void sweep(bool moveMode, bool overwrite)
-    {
-        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, "/in", "/out", "*.*", fromList,
-                                             toList, fromCount, toCount, fromSize, toSize);
-    }
-
     bool inFolder(const std::string &path) const { return files.files.contains(path); }
     bool temporaryLeft() const
     {
@@ -35,11 +21,6 @@ protected:
         }
         return false;
     }
-
-    FakeFileSystem files;
-    TransferPorts ports{files};
-    RecordingFileList fromList, toList;
-    RecordingTextField fromCount, toCount, fromSize, toSize;
 };
 
 struct SweepKind

@@ -27,7 +27,22 @@ using Kind = ScriptedPrompter::Shown::Kind;
 
 // Start-up with the settings file, and the close request that saves it.
 class MainWindowLifecycleTest : public MainWindowFixture
-{};
+{
+protected:
+    // One enabled move channel whose From folder holds a file large enough
+    // to be caught mid-copy; its content.
+    std::string moveChannelWithALargeFile(const fs::path &from, const fs::path &to)
+    {
+        fs::create_directories(from);
+        fs::create_directories(to);
+        std::string big(32 << 20, 'x');
+        std::ofstream(from / "big.bin", std::ios::binary) << big;
+        writeAppFile("ListChan.1", "[~+~]move\r\n");
+        writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string()
+                                       + "; FromPsw=; ToAddr=" + to.string() + "; ToPsw=;\r\n");
+        return big;
+    }
+};
 
 TEST_F(MainWindowLifecycleTest, FirstStartInAnEmptyFolder)
 {
@@ -232,13 +247,7 @@ TEST_F(MainWindowLifecycleTest, ASignalDuringACopyCutsTheRunShortLogsItsEndAndSa
 {
     const fs::path from = appFilePath("from");
     const fs::path to = appFilePath("to");
-    fs::create_directories(from);
-    fs::create_directories(to);
-    const std::string big(32 << 20, 'x');
-    std::ofstream(from / "big.bin", std::ios::binary) << big;
-    writeAppFile("ListChan.1", "[~+~]move\r\n");
-    writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string()
-                                   + "; FromPsw=; ToAddr=" + to.string() + "; ToPsw=;\r\n");
+    const std::string big = moveChannelWithALargeFile(from, to);
     writeAppFile("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\nNameProt=" + appFilePath("log.txt")
                                      + "\r\n[TimeCycle]\r\nTypeTime=1\r\nValueTime=1\r\n");
     clock.stepPerReading = 250;
@@ -271,13 +280,7 @@ TEST_F(MainWindowLifecycleTest, ClosingDuringACopyCutsTheRunShortAndThenSaves)
 {
     const fs::path from = appFilePath("from");
     const fs::path to = appFilePath("to");
-    fs::create_directories(from);
-    fs::create_directories(to);
-    const std::string big(32 << 20, 'x');
-    std::ofstream(from / "big.bin", std::ios::binary) << big;
-    writeAppFile("ListChan.1", "[~+~]move\r\n");
-    writeAppFile("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + from.string()
-                                   + "; FromPsw=; ToAddr=" + to.string() + "; ToPsw=;\r\n");
+    const std::string big = moveChannelWithALargeFile(from, to);
     clock.stepPerReading = 250;
     openWindow();
     auto *listChan = control<QListWidget>("ListChan");
