@@ -88,14 +88,20 @@ void ServiceProgram::catchUp()
 
 void ServiceProgram::tick()
 {
-    try {
-        m_engine.tick();
-    } catch (const std::exception &error) {
-        // What the window shows in the error box; the period has restarted.
-        m_prompter.error(AboutChannel(m_tally.lastChannel(), error.what()));
-    }
+    m_inTick = true;
+    m_engine.tick();
+    m_inTick = false;
     if (m_cycleBegun)
         afterCycle();
+}
+
+// An error that ends a cycle is reported once its channel's run has ended,
+// so it names the channel run last.
+std::string ServiceProgram::channelInContext() const
+{
+    if (m_inTick && m_tally.currentChannel().empty())
+        return m_tally.lastChannel();
+    return m_tally.currentChannel();
 }
 
 void ServiceProgram::afterCycle()

@@ -54,12 +54,13 @@ private:
     void close();
     void finishClose();
     std::string statusText() const;
+    std::string channelInContext() const;
 
     TerminationSignals m_signals;
     SystemdNotifier m_notifier;
     SystemClock m_clock;
     CycleTally m_tally;
-    JournalPrompter m_prompter{[this] { return m_tally.currentChannel(); }};
+    JournalPrompter m_prompter{[this] { return channelInContext(); }};
     PlainChannelList m_channels;
     StoredSettings m_settings;
     UnattendedOptions m_options{m_settings};
@@ -80,6 +81,7 @@ private:
 
     bool m_cycleBegun = false;
     bool m_hadCycle = false;
+    bool m_inTick = false;
     int m_errorsBefore = 0;
     int m_cycleErrors = 0;
     bool m_closing = false;

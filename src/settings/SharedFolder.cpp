@@ -59,16 +59,12 @@ PlainChannelList SharedFolder::readFiles()
 
 void SharedFolder::saveChannelList()
 {
-    const PlainChannelList base = m_base;
-    PlainChannelList files = base;
     try {
-        files = readFiles();
+        takeInOtherSaves();
     } catch (const std::exception &) {
         // Files that cannot be read hold no change to take in; the save
         // itself reports what is wrong with them.
     }
-    if (!(files == base))
-        Replace(m_channels, MergeChannelLists(base, CopyOf(m_channels), files));
     SaveChannelList(m_channels, m_appDir);
     try {
         readFiles();
@@ -111,6 +107,16 @@ void SharedFolder::catchUp()
     if (everything || DiskStampOf(SettingsFileName(m_appDir)) != m_settingsStamp)
         loadSettings();
     if (!everything && listStamps() == m_listStamps)
+        return;
+    takeInOtherSaves();
+}
+
+void SharedFolder::takeInOtherSaves()
+{
+    // A save always writes both files: one that is missing was removed, not
+    // saved, and taking it in would drop every channel not changed here.
+    const ListStamps stamps = listStamps();
+    if (!stamps.names.exists || !stamps.definitions.exists)
         return;
     const PlainChannelList base = m_base;
     const PlainChannelList files = readFiles();

@@ -52,6 +52,9 @@ private:
     };
 
     ListStamps listStamps() const;
+    // Merges into the list what another program saved since this one last
+    // read or wrote the files.
+    void takeInOtherSaves();
     // The files as they are now, and what is known of them from here on.
     PlainChannelList readFiles();
 

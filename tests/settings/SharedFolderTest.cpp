@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace zolvarin::test {
@@ -123,6 +125,25 @@ TEST_F(SharedFolderTest, ACatchUpReadsOnlyFilesThatChangedUnlessAReloadIsAsked)
     scanner.folder.catchUp();
     EXPECT_EQ(scanner.settings.period, "7");
     EXPECT_EQ(scanner.settings.unit, 1);
+}
+
+TEST_F(SharedFolderTest, ListFilesRemovedOnDiskDropNoChannel)
+{
+    for (const auto *removed : {"ListChan.1", "ListChan.0"}) {
+        SCOPED_TRACE(removed);
+        files.write("ListChan.1", "[~+~]a\r\n[~+~]b\r\n");
+        files.write("ListChan.0", "A\r\nB\r\n");
+        Program scanner(appDir());
+        scanner.folder.loadChannelList();
+        std::remove(files.path(removed).c_str());
+
+        scanner.folder.catchUp();
+        EXPECT_EQ(scanner.channels.names, (Names{{"a", true}, {"b", true}}));
+        scanner.channels.setChecked(0, false);
+        scanner.folder.saveChannelList();
+        EXPECT_EQ(files.read("ListChan.1"), "[~-~]a\r\n[~+~]b\r\n");
+        EXPECT_EQ(files.read("ListChan.0"), "A\r\nB\r\n");
+    }
 }
 
 TEST_F(SharedFolderTest, OneScannerPerFolderAndTheRefusalNamesTheOther)
