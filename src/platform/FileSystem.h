@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,20 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
+// What a copy carries over from its source besides the content, as far as
+// the source's back end has it.
+struct FileTraits
+{
+    std::optional<std::uint32_t> permissions; // POSIX access bits; shares have none
+    std::optional<timespec> modified;
+    std::optional<std::uint32_t> owner;
+    std::optional<std::uint32_t> group;
+};
+
+// The access bits of a new file whose source has none of its own; the
+// process's umask still applies.
+constexpr std::uint32_t kDefaultPermissions = 0666;
+
 // Regular files of one folder, one at a time, in the order the back end gives them.
 class FileEnumeration
 {
@@ -57,6 +72,7 @@ public:
     // Whether the file is still as it was when opened and no other program
     // has asked to write it since: what was read is then the whole file.
     virtual bool unchangedSinceOpen() = 0;
+    virtual FileTraits traits() = 0;
 };
 
 class WritableFile
@@ -65,9 +81,16 @@ public:
     virtual ~WritableFile() = default;
     // Bytes written, -1 on an error.
     virtual std::int64_t write(const char *data, std::size_t size) = 0;
+    // Gives the file the source's modification time, and its owner and group
+    // where the program may give files away, after the last block. A file
+    // system that keeps neither leaves the file as it is.
+    virtual void keepTraits(const FileTraits &source) = 0;
     // Hands the whole content to the system and closes the file; false when
     // that failed. The content is durable only after flushContents.
     virtual bool close() = 0;
+    // Whether `path` still names the file this one created, nothing swapped
+    // in since. Asked after close, just before the file is renamed.
+    virtual bool isStillAt(const std::string &path) = 0;
 };
 
 // Everything the sweeps and the copy do to files. Paths are the system's own
@@ -114,10 +137,16 @@ public:
     // writing it, as openSource tells; asked right before a moved file's
     // source is deleted.
     virtual bool isUnchanged(const std::string &path, const FileStamp &stamp) = 0;
-    // Created anew or emptied. An existing read-only file is refused with
-    // EACCES, also for root; a symbolic link at the path is refused, never
-    // followed.
-    virtual std::unique_ptr<WritableFile> create(const std::string &path, int &error) = 0;
+    // Created new, never opened where anything is already at the path (a
+    // file, a link, a folder: EEXIST), so only a file of our own is ever
+    // written. Local files get `permissions` within the process's umask.
+    virtual std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                                 int &error) = 0;
+    // Removes what is at the path when it is a leftover a copy of ours may
+    // take back: locally a regular file of the program's user with one link,
+    // on a share a regular file the server lets us delete. False when it is
+    // left alone.
+    virtual bool removeOwnLeftover(const std::string &path) = 0;
 
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.

@@ -113,14 +113,21 @@ bool FileSystemRouter::isUnchanged(const std::string &path, const FileStamp &sta
     return where.target && where.target->isUnchanged(where.path, stamp);
 }
 
-std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path, int &error)
+std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
+                                                       std::uint32_t permissions, int &error)
 {
     const Route where = route(path);
     if (!where.target) {
         error = ENOENT;
         return nullptr;
     }
-    return where.target->create(where.path, error);
+    return where.target->create(where.path, permissions, error);
+}
+
+bool FileSystemRouter::removeOwnLeftover(const std::string &path)
+{
+    const Route where = route(path);
+    return where.target && where.target->removeOwnLeftover(where.path);
 }
 
 std::string FileSystemRouter::folderIdentity(const std::string &folder)

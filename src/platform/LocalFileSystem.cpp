@@ -2,13 +2,16 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/LinkOwnerRule.h"
 #include "platform/PathParts.h"
+#include "platform/Privileges.h"
 #include "platform/WriterProof.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace zolvarin {
@@ -37,7 +40,7 @@ FileEntry entryOf(std::string_view nativeName, const struct stat &info)
 class LocalEnumeration : public FileEnumeration
 {
 public:
-    explicit LocalEnumeration(DIR *dir) : m_dir(dir) {}
+    explicit LocalEnumeration(DIR *dir) : m_dir(dir), m_privileged(bypassesFilePermissions()) {}
     ~LocalEnumeration() override
     {
         if (m_dir)
@@ -55,7 +58,8 @@ public:
             if (!mayBeRegular(item->d_type))
                 continue;
             struct stat info;
-            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
+                || !linkOwnerAllows(dirfd(m_dir), item->d_name, item->d_type, info, m_privileged))
                 continue;
             entry = entryOf(item->d_name, info);
             return true;
@@ -72,6 +76,7 @@ private:
     }
 
     DIR *m_dir;
+    bool m_privileged;
 };
 
 // Below this a leased file is read without looking at its lease: a writer
@@ -81,8 +86,8 @@ constexpr std::int64_t kLeaseCheckStep = 1024 * 1024;
 class LocalReadableFile : public ReadableFile
 {
 public:
-    LocalReadableFile(int fd, const struct stat &info, bool leased)
-        : m_fd(fd), m_stamp(stampOf(info)), m_leased(leased)
+    LocalReadableFile(int fd, const struct stat &info, bool leased, FileTraits traits)
+        : m_fd(fd), m_stamp(stampOf(info)), m_leased(leased), m_traits(traits)
     {
     }
 
@@ -114,12 +119,28 @@ public:
                && stampOf(info) == m_stamp;
     }
 
+    FileTraits traits() override { return m_traits; }
+
 private:
     FileDescriptor m_fd;
     FileStamp m_stamp;
     bool m_leased;
+    FileTraits m_traits;
     std::int64_t m_readSinceCheck = 0;
 };
+
+FileTraits traitsOf(const struct stat &info)
+{
+    return {info.st_mode & 0777u, info.st_mtim, info.st_uid, info.st_gid};
+}
+
+// What tells one file from another at a name: a file put in the place of
+// ours, even one given our inode number again, has another change time.
+bool isSameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 // Writeback of a large file is started every few MiB, so that making it
 // durable later waits for the last few MiB only, not for all of it.
@@ -149,11 +170,34 @@ public:
         return std::int64_t(done);
     }
 
+    void keepTraits(const FileTraits &source) override
+    {
+        // As cp -p: a file system without owners (vfat) leaves the file
+        // root's, with the source's bits all the same.
+        if (source.owner && source.group && geteuid() == 0)
+            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
+        if (source.modified) {
+            const timespec times[2] = {{0, UTIME_OMIT}, *source.modified};
+            futimens(m_fd.get(), times);
+        }
+    }
+
     bool close() override
     {
         if (m_writebackStart > 0)
             startWriteback();
+        // Taken from the file itself, for the check before it is renamed.
+        if (fstat(m_fd.get(), &m_created) != 0)
+            m_created = {};
         return m_fd.close();
+    }
+
+    bool isStillAt(const std::string &path) override
+    {
+        struct stat here;
+        if (m_fd.get() >= 0 && fstat(m_fd.get(), &m_created) != 0)
+            return false;
+        return m_created.st_ino != 0 && lstat(path.c_str(), &here) == 0 && isSameFile(m_created, here);
     }
 
 private:
@@ -167,6 +211,8 @@ private:
     FileDescriptor m_fd;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
+    struct stat m_created
+    {};
 };
 
 // The folder opened for a flush; -1 (errno set) when it cannot be.
@@ -179,7 +225,7 @@ int openFolder(const std::string &folder)
 // `info` describes the file opened.
 int openRegular(const std::string &path, int flags, struct stat &info, int &error)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = openObservingLinkOwner(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errno;
         return -1;
@@ -270,7 +316,7 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
         return nullptr;
     if (info.st_size >= kSequentialAdviceSize)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd, info, false);
+    return std::make_unique<LocalReadableFile>(fd, info, false, traitsOf(info));
 }
 
 // The lease proves there is no writer and keeps that true for the copy;
@@ -290,7 +336,8 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &pat
     }
     if (info.st_size >= kSequentialAdviceSize)
         posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd.release(), info, lease == ReadLease::Taken);
+    return std::make_unique<LocalReadableFile>(fd.release(), info, lease == ReadLease::Taken,
+                                               traitsOf(info));
 }
 
 bool LocalFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
@@ -301,26 +348,29 @@ bool LocalFileSystem::isUnchanged(const std::string &path, const FileStamp &stam
     return fd.get() >= 0 && takeReadLease(fd.get()) != ReadLease::Busy && stampOf(info) == stamp;
 }
 
-std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, int &error)
+std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, std::uint32_t permissions,
+                                                      int &error)
 {
-    // A link in the place of the new file is refused (ELOOP), never written
-    // through: whoever may write the folder could aim it at any file of ours.
-    // Not truncated on opening: root may open a read-only file for writing,
-    // and such a file is still not replaced, as on Windows.
-    struct stat info;
-    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, info, error);
-    if (fd < 0)
-        return nullptr;
-    auto file = std::make_unique<LocalWritableFile>(fd);
-    if (!(info.st_mode & S_IWUSR)) {
-        error = EACCES;
-        return nullptr;
-    }
-    if (info.st_size > 0 && ftruncate(fd, 0) != 0) {
+    // Whoever may write the folder could have put a file of theirs, a link or
+    // a hard link to any file of ours at the name: only a file made here and
+    // now is ever written, with access bits no wider than the source's from
+    // its first moment.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode_t(permissions & 0777u));
+    if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    return file;
+    return std::make_unique<LocalWritableFile>(fd);
+}
+
+bool LocalFileSystem::removeOwnLeftover(const std::string &path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1
+           && ::unlink(path.c_str()) == 0;
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)

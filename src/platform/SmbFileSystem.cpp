@@ -201,7 +201,10 @@ std::unique_ptr<SmbReadableFile> SmbFileSystem::openForReading(const std::string
         smbc_getFunctionClose(context)(context, file);
         return nullptr;
     }
-    return std::make_unique<SmbReadableFile>(m_session, file, info);
+    // SMB carries no POSIX bits or owners: the target gets its own folder's.
+    FileTraits traits;
+    traits.modified = info.st_mtim;
+    return std::make_unique<SmbReadableFile>(m_session, file, info, traits);
 }
 
 std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
@@ -221,23 +224,38 @@ bool SmbFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
     return file && file->stampAtOpen() == stamp;
 }
 
-std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int &error)
+std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std::uint32_t, int &error)
 {
     const std::optional<std::string> url = urlOf(path);
     if (!url) {
         error = EINVAL;
         return nullptr;
     }
-    // The server itself refuses to open a read-only file for writing.
+    // Never opened where something is already there: a file of another
+    // user of the share is never written. The share gives the access rights.
     SMBCCTX *context = m_session->context();
     errno = 0;
     SMBCFILE *file =
-        smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (!file) {
+        // The server names a folder in the way by what it is, not by its being there.
         error = smbFailureCode();
+        if (error == EISDIR)
+            error = EEXIST;
         return nullptr;
     }
-    return std::make_unique<SmbWritableFile>(m_session, file);
+    return std::make_unique<SmbWritableFile>(m_session, file, *url);
+}
+
+bool SmbFileSystem::removeOwnLeftover(const std::string &path)
+{
+    // Owners are the server's business: what it lets us delete is ours to take back.
+    SMBCCTX *context = m_session->context();
+    const std::optional<std::string> url = urlOf(path);
+    struct stat info
+    {};
+    return url && smbc_getFunctionStat(context)(context, url->c_str(), &info) == 0
+           && S_ISREG(info.st_mode) && smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
 }
 
 std::string SmbFileSystem::folderIdentity(const std::string &folder)

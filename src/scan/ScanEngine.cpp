@@ -35,6 +35,19 @@ private:
     TimerSwitch &m_timer;
 };
 
+// Runs a step however the scope ends.
+template <class Step> class AtScopeEnd
+{
+public:
+    explicit AtScopeEnd(Step step) : m_step(std::move(step)) {}
+    ~AtScopeEnd() { m_step(); }
+    AtScopeEnd(const AtScopeEnd &) = delete;
+    AtScopeEnd &operator=(const AtScopeEnd &) = delete;
+
+private:
+    Step m_step;
+};
+
 constexpr int kMinimumPeriod = 1;
 constexpr int kMaximumPeriod = 60;
 
@@ -60,6 +73,8 @@ ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
 
 void ScanEngine::start()
 {
+    if (lockRefused())
+        return;
     m_window.display.setTitle("Zolvarin");
     // Leaving the settings page saves them; a save that fails ends Start.
     if (!m_window.display.showWorkPage())
@@ -85,6 +100,23 @@ void ScanEngine::stop()
     m_window.display.showScanning(false);
     m_window.display.setTitle("Zolvarin");
     showFullPeriod();
+    releaseLockWhenIdle();
+}
+
+// The lock is held from Start until the scan is stopped and the last run it
+// began has ended, and for the length of a run on demand.
+bool ScanEngine::lockRefused()
+{
+    const std::optional<std::string> refusal = m_services.folder.takeScanLock();
+    if (refusal)
+        m_services.prompter.error(*refusal);
+    return refusal.has_value();
+}
+
+void ScanEngine::releaseLockWhenIdle()
+{
+    if (!m_scanning && !isBusy())
+        m_services.folder.releaseScanLock();
 }
 
 void ScanEngine::showFullPeriod()
@@ -103,6 +135,8 @@ void ScanEngine::tick()
     m_window.timer.switchOff();
     m_window.status.setTime(m_services.clock.clockText());
     m_window.status.setInfoProcess({});
+    // Declared first, so it comes after the cycle has let go.
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     try {
         const TimerBackOn timerBackOn(m_window.timer);
         try {
@@ -153,6 +187,7 @@ void ScanEngine::runCycle()
 {
     const Raised underWay(m_cycleUnderWay);
     try {
+        m_services.folder.catchUp();
         dropDrives();
         log(cp1251Text(u"С Т А Р Т"));
         ChannelListStore &channels = m_window.channels;
@@ -199,14 +234,19 @@ void ScanEngine::logStopOfCutShortCycle()
     }
 }
 
+// The period may have changed with the settings another program saved.
 void ScanEngine::restartPeriod()
 {
     m_cycleStartTick = m_services.clock.tickCount();
     m_counters = {};
+    m_gaugeMaximum = periodSeconds(m_window.period.inSeconds(), m_window.period.value());
 }
 
 void ScanEngine::runChannelNow(int index)
 {
+    if (lockRefused())
+        return;
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     const Raised underWay(m_runUnderWay);
     try {
         RunChannel(m_runTools, true, index);

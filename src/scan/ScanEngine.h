@@ -31,6 +31,7 @@ struct ScanServices
     EventWaiter &waiter;
     FileSystem &fileSystem;
     NetDrives &netDrives;
+    ScanFolder &folder;
 };
 
 // The scanning state with its period counters, the scan cycle driven by the
@@ -49,7 +50,8 @@ public:
 
     // Start and Stop. Stop takes effect between channels: a run under way
     // goes on to its end. Start does nothing when the "Работа" page cannot be
-    // shown (the settings page could not save).
+    // shown (the settings page could not save), and is refused, with a box
+    // that says why, while another program scans the folder.
     void start();
     void stop();
 
@@ -60,7 +62,8 @@ public:
     // its own box.
     void tick();
 
-    // Runs the channel once whether or not its check mark is set.
+    // Runs the channel once whether or not its check mark is set; refused
+    // like Start while another program scans the folder.
     void runChannelNow(int index);
 
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
@@ -77,6 +80,8 @@ private:
     void dropDrives();
     void logStopOfCutShortCycle();
     void endCutShort();
+    bool lockRefused();
+    void releaseLockWhenIdle();
 
     ScanWindow m_window;
     ScanServices m_services;

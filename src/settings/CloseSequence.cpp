@@ -1,6 +1,5 @@
 #include "settings/CloseSequence.h"
 
-#include "model/ChannelListFiles.h"
 #include "netdrive/NetDrive.h"
 #include "settings/SettingsFile.h"
 
@@ -11,7 +10,7 @@ void CloseSequence(const CloseParts &parts)
     parts.scan.stop();
     parts.timer.switchOff();
     try {
-        SaveChannelList(parts.channels, parts.appDir);
+        parts.folder.saveChannelList();
         SaveSettings(parts.appDir, parts.settings);
     } catch (...) {
         parts.timer.switchOn();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/ChannelListStore.h"
 #include "platform/DriveTable.h"
 #include "scan/ScanEngine.h"
 #include "settings/SettingsControls.h"
+#include "settings/SharedFolder.h"
 
 #include <string>
 
@@ -14,7 +14,8 @@ struct CloseParts
 {
     ScanEngine &scan;
     TimerSwitch &timer;
-    const ChannelListStore &channels;
+    // Saves the channel list, merging what another program saved meanwhile.
+    SharedFolder &folder;
     const SettingsControls &settings;
     DriveTable &drives;
     // The program's folder, ending with its separator.

@@ -120,11 +120,16 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     // A name the To side cannot hold fails like a source that cannot be opened.
     if (!source || !context.fileSystem.canHoldPath(targetPath))
         return nullptr;
-    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath);
+    const FileTraits traits = source->traits();
+    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath,
+                                                    traits.permissions.value_or(kDefaultPermissions));
     const bool copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
         return size > 0 ? target->write(data, size) : 0;
     });
-    return copied && target->close() ? std::move(target) : nullptr;
+    if (!copied)
+        return nullptr;
+    target->keepTraits(traits);
+    return target->close() ? std::move(target) : nullptr;
 }
 
 bool targetEqualsSource(const TransferContext &context, const std::string &sourcePath,

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "netdrive/FileAccess.h"
+#include "scan/QtEventPump.h"
+#include "scan/QtTimerSwitch.h"
 #include "scan/ScanEngine.h"
+#include "settings/SharedFolder.h"
 #include "transfer/TransferContext.h"
 #include "ui/MainWindowCollaborators.h"
-#include "ui/QtEventPump.h"
-#include "ui/QtTimerSwitch.h"
 #include "ui/WidgetPorts.h"
 #include "ui/WindowChannelList.h"
 #include "ui/WindowOptions.h"
@@ -123,6 +124,7 @@ private:
     LabelStatusLine m_statusLine;
     WindowOptions m_options;
     WindowSettings m_settings;
+    SharedFolder m_folder;
     QtEventPump m_eventPump;
     QtTimerSwitch m_timerSwitch;
     WindowScanDisplay m_scanDisplay;

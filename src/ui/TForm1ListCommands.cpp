@@ -1,7 +1,6 @@
 #include "ui/TForm1.h"
 
 #include "model/ChannelDef.h"
-#include "model/ChannelListFiles.h"
 #include "model/TextRules.h"
 #include "platform/Encoding.h"
 #include "platform/Prompter.h"
@@ -55,7 +54,7 @@ void TForm1::N5Click()
         return;
     m_channelList.setName(index, name);
     m_channelList.setDefinition(index, definition);
-    SaveChannelList(m_channelList, m_collaborators.appDir);
+    m_folder.saveChannelList();
 }
 
 void TForm1::N2Click()

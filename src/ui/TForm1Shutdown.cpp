@@ -12,7 +12,7 @@ namespace zolvarin {
 // Stop pressed and the timer ticking again.
 void TForm1::FormCloseQuery()
 {
-    CloseSequence({m_scan, m_timerSwitch, m_channelList, m_settings, m_fileAccess.netDrives().table,
+    CloseSequence({m_scan, m_timerSwitch, m_folder, m_settings, m_fileAccess.netDrives().table,
                    m_collaborators.appDir});
 }
 

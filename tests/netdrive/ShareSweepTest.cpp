@@ -6,10 +6,14 @@
 #include "support/FakeClock.h"
 #include "support/RecordingPorts.h"
 #include "transfer/FolderSweeps.h"
+#include "transfer/TemporaryTarget.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace zolvarin::test {
 namespace {
@@ -272,7 +276,7 @@ TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
     // Another client of the server, with a connection of its own.
     ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
     int error = 0;
-    std::unique_ptr<WritableFile> writer = table.share('Z')->create("\\REPORT.DAT", error);
+    std::unique_ptr<WritableFile> writer = table.share('Z')->create("\\REPORT.DAT", 0644, error);
     ASSERT_TRUE(writer);
     // More than the writer keeps back, so the server holds part of it.
     const std::string report(5 * 1024 * 1024, 'r');
@@ -313,6 +317,83 @@ TEST_F(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace
               (std::map<std::string, std::string>{{"OTHER.BIN", differing}, {"SAME.BIN", same}}));
     EXPECT_EQ(toList.names, std::vector<std::string>{"SAME.BIN"});
     EXPECT_EQ(toCount.text, "1");
+}
+
+timespec modifiedOf(const fs::path &path)
+{
+    struct stat info
+    {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mtim;
+}
+
+void setModified(const fs::path &path, timespec when)
+{
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
+{
+    // SMB keeps times in steps of 100 ns; the call that sets them takes microseconds.
+    const timespec toShare{1577934245, 123456000};
+    const timespec fromShare{1577934246, 123456700};
+    std::ofstream(localFolder / "UP.TXT") << "up";
+    setModified(localFolder / "UP.TXT", toShare);
+    putOnServer("IN/DOWN.TXT", "down");
+    setModified(server->shareFolder() / "IN/DOWN.TXT", fromShare);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+
+    copy(false, localFolder.string(), "Z:", "UP.TXT");
+    copy(false, "Y:", localFolder.string(), "DOWN.TXT");
+
+    const timespec up = modifiedOf(server->shareFolder() / "OUT/UP.TXT");
+    EXPECT_EQ(up.tv_sec, toShare.tv_sec);
+    EXPECT_EQ(up.tv_nsec, toShare.tv_nsec);
+    const timespec down = modifiedOf(localFolder / "DOWN.TXT");
+    EXPECT_EQ(down.tv_sec, fromShare.tv_sec);
+    EXPECT_EQ(down.tv_nsec, fromShare.tv_nsec);
+}
+
+TEST_F(ShareSweepTest, ATakenTemporaryNameOnTheShareIsNeverWrittenAndOnlyALeftoverReplaced)
+{
+    const std::string temporary = temporaryNameFor("PAY.TXT");
+    std::ofstream(localFolder / "PAY.TXT") << "salary";
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> prepare;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(server->shareFolder() / "OUT" / temporary); }, false},
+        {"a read-only file",
+         [&] {
+             putOnServer("OUT/" + temporary, "theirs");
+             ASSERT_EQ(server->runClient("setmode OUT\\" + temporary + " +r"), 0);
+         },
+         false},
+        {"a leftover of a killed copy", [&] { putOnServer("OUT/" + temporary, "half"); }, true},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        fs::remove_all(server->shareFolder() / "OUT");
+        fs::create_directory(server->shareFolder() / "OUT");
+        item.prepare();
+
+        copy(false, localFolder.string(), "Z:", "*.*");
+
+        std::map<std::string, std::string> expected{{"PAY.TXT", "salary"}};
+        if (!item.replaced && item.what != std::string("a folder"))
+            expected[temporary] = "theirs";
+        EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
+        EXPECT_EQ(fs::exists(server->shareFolder() / "OUT" / temporary), !item.replaced);
+        EXPECT_EQ(std::distance(fs::directory_iterator(server->shareFolder() / "OUT"),
+                                fs::directory_iterator()),
+                  item.replaced ? 1 : 2);
+    }
 }
 
 } // namespace

@@ -110,27 +110,29 @@ TEST_F(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
     EXPECT_EQ(error, ENOENT);
 }
 
-TEST_F(SmbFileSystemTest, CreateWritesNewAndEmptiesExistingButRefusesReadOnly)
+TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
 {
     const std::string content = randomBytes(5 * 1024 * 1024 + 7);
-    putOnServer("OLD.BIN", std::string(20 * 1024 * 1024, 'o'));
-    for (const char *name : {"\\NEW.BIN", "\\OLD.BIN"}) {
-        int error = 0;
-        auto file = share->create(name, error);
-        ASSERT_NE(file, nullptr) << name << ": " << error;
-        for (std::size_t at = 0; at < content.size(); at += 16384) {
-            const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
-            ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
-        }
-        EXPECT_TRUE(file->close());
-        EXPECT_TRUE(serverContent(name + 1) == content) << name;
+    int error = 0;
+    auto file = share->create("\\NEW.BIN", 0600, error);
+    ASSERT_NE(file, nullptr) << error;
+    for (std::size_t at = 0; at < content.size(); at += 16384) {
+        const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
+        ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
     }
+    EXPECT_TRUE(file->close());
+    EXPECT_TRUE(serverContent("NEW.BIN") == content);
 
+    putOnServer("OLD.BIN", "old");
     putOnServer("RO.TXT", "keep");
     ASSERT_EQ(server->runClient("setmode RO.TXT +r"), 0);
-    int error = 0;
-    EXPECT_EQ(share->create("\\RO.TXT", error), nullptr);
-    EXPECT_EQ(error, EACCES);
+    std::filesystem::create_directory(server->shareFolder() / "DIR");
+    for (const char *name : {"\\OLD.BIN", "\\RO.TXT", "\\DIR"}) {
+        error = 0;
+        EXPECT_EQ(share->create(name, 0600, error), nullptr) << name;
+        EXPECT_EQ(error, EEXIST) << name;
+    }
+    EXPECT_EQ(serverContent("OLD.BIN"), "old");
     EXPECT_EQ(serverContent("RO.TXT"), "keep");
 }
 
@@ -182,7 +184,7 @@ TEST_F(SmbFileSystemTest, PathsAreUtf8AndOtherBytesNameNoFile)
     EXPECT_FALSE(share->canHoldPath(stray));
     EXPECT_FALSE(share->canHoldPath("\\..\\A.TXT"));
     int error = 0;
-    EXPECT_EQ(share->create(stray, error), nullptr);
+    EXPECT_EQ(share->create(stray, 0644, error), nullptr);
     EXPECT_EQ(error, EINVAL);
     EXPECT_FALSE(share->rename("\\A.TXT", stray));
     EXPECT_EQ(serverContent("A.TXT"), "a");
@@ -203,7 +205,7 @@ TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
     int error = 0;
     EXPECT_FALSE(in->stat("\\..\\OUTSIDE.TXT").has_value());
     EXPECT_EQ(in->openRead("\\..\\OUTSIDE.TXT", error), nullptr);
-    EXPECT_EQ(in->create("\\..\\NEW.TXT", error), nullptr);
+    EXPECT_EQ(in->create("\\..\\NEW.TXT", 0600, error), nullptr);
     EXPECT_FALSE(in->setAttributes("\\..\\OUTSIDE.TXT", AttrHidden));
     EXPECT_FALSE(in->rename("\\INSIDE.TXT", "\\..\\OUTSIDE.TXT"));
     EXPECT_FALSE(in->deleteFile("\\SUB\\..\\..\\OUTSIDE.TXT"));

@@ -29,7 +29,9 @@ public:
     {
     public:
         std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
+        void keepTraits(const FileTraits &) override {}
         bool close() override { return true; }
+        bool isStillAt(const std::string &) override { return true; }
     };
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
@@ -87,10 +89,15 @@ public:
         calls.push_back("unchanged " + path);
         return true;
     }
-    std::unique_ptr<WritableFile> create(const std::string &path, int &) override
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t, int &) override
     {
         calls.push_back("create " + path);
         return std::make_unique<NullWritable>();
+    }
+    bool removeOwnLeftover(const std::string &path) override
+    {
+        calls.push_back("remove leftover " + path);
+        return false;
     }
     std::string folderIdentity(const std::string &folder) override
     {
@@ -137,15 +144,17 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.openRead("Y:\\R", error);
     router.openSource("Y:\\S", error);
     router.isUnchanged("Y:\\S", {});
-    router.create("y:\\W", error);
+    router.create("y:\\W", 0600, error);
+    router.removeOwnLeftover("Y:\\t.part");
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
     y->holdsPaths = false;
     EXPECT_FALSE(router.canHoldPath("Y:\\N"));
 
-    EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
-                                                  "delete \\a", "attributes \\a", "rename \\t.part \\T",
-                                                  "read \\R", "source \\S", "unchanged \\S",
-                                                  "create \\W", "identity \\D\\", "holds \\N"}));
+    EXPECT_EQ(y->calls,
+              (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
+                                        "delete \\a", "attributes \\a", "rename \\t.part \\T",
+                                        "read \\R", "source \\S", "unchanged \\S", "create \\W",
+                                        "remove leftover \\t.part", "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
 }
 
@@ -154,7 +163,7 @@ TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
     int error = 0;
     router.stat("/home/u/Y:\\x");
     router.openRead("relative", error);
-    router.create("/tmp/a", error);
+    router.create("/tmp/a", 0600, error);
     EXPECT_TRUE(router.canHoldPath("/tmp/\xFF"));
     EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
                                                      "create /tmp/a", "holds /tmp/\xFF"}));
@@ -184,7 +193,7 @@ TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
         EXPECT_EQ(error, ENOENT);
         EXPECT_FALSE(router.isUnchanged(drive + "\\a", {}));
         error = 0;
-        EXPECT_FALSE(router.create(drive + "OUT\\a", error));
+        EXPECT_FALSE(router.create(drive + "OUT\\a", 0600, error));
         EXPECT_EQ(error, ENOENT);
     }
     EXPECT_TRUE(local.calls.empty());

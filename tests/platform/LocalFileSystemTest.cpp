@@ -92,7 +92,7 @@ TEST_F(LocalFiles, StatSeesOnlyFiles)
     EXPECT_FALSE(files.stat(tree.path("d/missing")));
 }
 
-TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
+TEST_F(LocalFiles, CreateMakesOnlyNewFilesAndNeverWritesWhatIsThere)
 {
     tree.write("d/locked", "keep me");
     makeReadOnly("d/locked");
@@ -103,25 +103,30 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
     fs::create_symlink(tree.path("elsewhere"), tree.path("d/link"));
 
     const std::pair<std::string, int> refused[] = {
-        {"d/locked", EACCES}, // also for root
-        {"nowhere/new", ENOENT}, {"d/folder", EISDIR},
-        {"d/pipe", ENXIO}, // no reader: refused at once instead of blocking
-        {"d/link", ELOOP}, // never written through
+        {"d/locked", EEXIST},    {"d/old", EEXIST},  {"d/folder", EEXIST},
+        {"d/pipe", EEXIST},      {"d/link", EEXIST}, // never written through
+        {"nowhere/new", ENOENT},
     };
     for (const auto &[relative, code] : refused) {
         int error = 0;
-        EXPECT_FALSE(files.create(tree.path(relative), error)) << relative;
+        EXPECT_FALSE(files.create(tree.path(relative), 0644, error)) << relative;
         EXPECT_EQ(error, code) << relative;
     }
     EXPECT_EQ(tree.read("d/locked"), "keep me");
+    EXPECT_EQ(tree.read("d/old"), "old content");
     EXPECT_EQ(tree.read("elsewhere"), "not to be emptied");
 
+    const mode_t previousMask = umask(027);
     int error = 0;
-    auto file = files.create(tree.path("d/old"), error);
+    auto file = files.create(tree.path("d/new"), 0666, error);
+    umask(previousMask);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->write("new", 3), 3);
     EXPECT_TRUE(file->close());
-    EXPECT_EQ(tree.read("d/old"), "new");
+    EXPECT_EQ(tree.read("d/new"), "new");
+    struct stat info;
+    ASSERT_EQ(::stat(tree.path("d/new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)

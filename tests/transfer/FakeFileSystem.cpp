@@ -72,6 +72,8 @@ public:
         return !m_fileSystem.beingWritten.contains(m_path) && m_file.stamp() == m_stamp;
     }
 
+    FileTraits traits() override { return m_file.traits; }
+
 private:
     FakeFileSystem &m_fileSystem;
     std::string m_path;
@@ -104,11 +106,21 @@ public:
         return room;
     }
 
+    void keepTraits(const FileTraits &source) override
+    {
+        m_file.traits.modified = source.modified;
+        m_file.traits.owner = source.owner;
+        m_file.traits.group = source.group;
+    }
+
     bool close() override
     {
         m_fileSystem.journal.push_back("close " + m_path);
         return !m_fileSystem.closeFails;
     }
+
+    // Nothing here swaps files behind a copy's back.
+    bool isStillAt(const std::string &path) override { return path == m_path; }
 
 private:
     FakeFileSystem &m_fileSystem;
@@ -226,22 +238,30 @@ bool FakeFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp
     return found != files.end() && !beingWritten.contains(path) && found->second.stamp() == stamp;
 }
 
-std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, int &error)
+std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, std::uint32_t permissions,
+                                                     int &error)
 {
     if (!folders.contains(folderOf(path))) {
         error = ENOENT;
         return nullptr;
     }
-    const auto existing = files.find(path);
-    if (existing != files.end() && (existing->second.attributes & AttrReadOnly)) {
-        error = EACCES;
+    if (files.contains(path) || folders.contains(path + "/")) {
+        error = EEXIST;
         return nullptr;
     }
     ++created;
     journal.push_back("create " + path);
     File &file = files[path];
-    file = File{};
+    file.traits.permissions = permissions;
     return std::make_unique<FakeWritable>(*this, file, path);
+}
+
+bool FakeFileSystem::removeOwnLeftover(const std::string &path)
+{
+    if (undeletable.contains(path) || files.erase(path) != 1)
+        return false;
+    journal.push_back("remove leftover " + path);
+    return true;
 }
 
 std::string FakeFileSystem::folderIdentity(const std::string &folder)

@@ -22,6 +22,8 @@ public:
         // Zero bytes that follow the content without being stored, for
         // files of many gigabytes.
         std::int64_t zeroTail = 0;
+        // As a source gives them; as a copy kept them.
+        FileTraits traits{};
 
         std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
         // Any change of the content, whatever its length, shows.
@@ -42,7 +44,9 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
-    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                         int &error) override;
+    bool removeOwnLeftover(const std::string &path) override;
     std::string folderIdentity(const std::string &folder) override;
 
     std::set<std::string> folders;                   // each ending with "/"
@@ -67,7 +71,7 @@ public:
 
     int created = 0;
     // What changed the files, in order: "create P", "close P", "rename A B",
-    // "flush contents F", "flush folder F", "delete P".
+    // "flush contents F", "flush folder F", "delete P", "remove leftover P".
     std::vector<std::string> journal;
 };
 

@@ -210,7 +210,7 @@ TEST_F(GroupedDurability, AGroupIsDueAtItsCountBytesOrTime)
         for (std::size_t index = 0; index < c.lengths.size(); ++index) {
             const std::string name = "f" + std::to_string(index);
             group.add({name, name, c.lengths[index], AttrArchive}, "/in/" + name, {},
-                      std::make_unique<TemporaryTarget>(files, "/out/" + name), tick);
+                      std::make_unique<TemporaryTarget>(files, "/out/" + name, 0644), tick);
         }
         EXPECT_EQ(group.isDue(tick + c.lastTick), c.due);
         EXPECT_EQ(group.complete().size(), c.lengths.size());
