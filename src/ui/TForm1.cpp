@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -35,7 +34,7 @@ namespace zolvarin {
 TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
     : QMainWindow(parent), m_collaborators(std::move(collaborators)), m_toolPanel(new ToolPanel),
       m_pages(new GuardedNotebook), m_workPage(new WorkPage), m_settingsPages(new QTabWidget),
-      m_generalPage(new GeneralPage), m_generalPageArea(new QScrollArea), m_statusPanel(new StatusPanel),
+      m_generalPage(new GeneralPage), m_statusPanel(new StatusPanel),
       m_menus(new ContextMenus(this, m_workPage->listChan())), m_timer(new QTimer(this)),
       m_channelList(*m_workPage->listChan()),
       m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
@@ -109,12 +108,9 @@ void TForm1::buildLayout()
     m_pages->addTab(m_settingsPages, QStringLiteral(u"Настройка"));
 
     m_settingsPages->setObjectName(QStringLiteral("TN2"));
-    // Where the desktop's font is wider than the design's, the options
-    // scroll rather than keep the window from its design width.
-    m_generalPageArea->setFrameShape(QFrame::NoFrame);
-    m_generalPageArea->setWidgetResizable(true);
-    m_generalPageArea->setWidget(m_generalPage);
-    m_settingsPages->addTab(m_generalPageArea, QStringLiteral(u"Общие"));
+    // The options never shrink below their captions: where the desktop's
+    // font is wider than the design's, the window is wider instead.
+    m_settingsPages->addTab(m_generalPage, QStringLiteral(u"Общие"));
     m_settingsPages->addTab(new ArchivePage, QStringLiteral(u"Архивация"));
 
     auto *body = new QFrame;
@@ -191,18 +187,8 @@ void TForm1::connectCommands()
 
 void TForm1::placeCentred()
 {
-    resize(QSize(544, 470).expandedTo(wholeCaptionsSize()));
+    resize(QSize(544, 470).expandedTo(minimumSizeHint()));
     centreOnScreen(this);
-}
-
-// Where the desktop's font is wider than the design's, the design sizes grow
-// to show every caption whole, without scrolling the options.
-QSize TForm1::wholeCaptionsSize()
-{
-    m_generalPageArea->setMinimumWidth(m_generalPage->minimumSizeHint().width());
-    const QSize wholeCaptions = minimumSizeHint();
-    m_generalPageArea->setMinimumWidth(0);
-    return wholeCaptions;
 }
 
 } // namespace zolvarin

@@ -16,7 +16,6 @@
 
 #include <QMainWindow>
 
-class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -98,7 +97,6 @@ private:
     void buildLayout();
     void connectCommands();
     void placeCentred();
-    QSize wholeCaptionsSize();
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;
@@ -116,7 +114,6 @@ private:
     WorkPage *m_workPage;
     QTabWidget *m_settingsPages; // TN2
     GeneralPage *m_generalPage;
-    QScrollArea *m_generalPageArea;
     StatusPanel *m_statusPanel;
     ContextMenus *m_menus;
     QTimer *m_timer; // Timer1

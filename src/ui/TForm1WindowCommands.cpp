@@ -53,7 +53,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 // whole; the splitters follow.
 void TForm1::N15Click()
 {
-    resize(QSize(546, 470).expandedTo(wholeCaptionsSize()));
+    resize(QSize(546, 470).expandedTo(minimumSizeHint()));
     m_workPage->setGroupSizes(240, 170);
 }
 

@@ -128,6 +128,11 @@ TEST_F(DesktopTest, ASignalClosesTheOpenBoxesAndEndsTheProgram)
 QStringList clippedCaptions(const QWidget &page)
 {
     QStringList clipped;
+    // Only the part of a control its parents do not cut off shows its text:
+    // a scrolled page hides what lies past its viewport.
+    auto shownWidth = [](const QWidget *control, const QRect &area) {
+        return area.intersected(control->visibleRegion().boundingRect()).width();
+    };
     auto check = [&](const QWidget *control, const QString &text, int room) {
         // Spaces at the end show nothing.
         QString shown = text;
@@ -145,7 +150,9 @@ QStringList clippedCaptions(const QWidget &page)
         if (!label->isVisible() || label->wordWrap()
             || label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
             continue;
-        check(label, label->text(), label->contentsRect().width() - 2 * label->margin());
+        check(label, label->text(),
+              shownWidth(label, label->contentsRect().marginsRemoved(
+                                    QMargins(label->margin(), 0, label->margin(), 0))));
     }
     for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
         const bool isCheckBox = qobject_cast<const QCheckBox *>(button);
@@ -156,7 +163,7 @@ QStringList clippedCaptions(const QWidget &page)
         option.text = button->text();
         const QRect room = button->style()->subElementRect(
             isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
-        check(button, button->text(), room.intersected(button->rect()).width());
+        check(button, button->text(), shownWidth(button, room));
     }
     for (const QGroupBox *group : page.findChildren<QGroupBox *>()) {
         if (!group->isVisible() || group->title().isEmpty())
@@ -167,7 +174,7 @@ QStringList clippedCaptions(const QWidget &page)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
-        check(group, group->title(), title.intersected(group->rect()).width());
+        check(group, group->title(), shownWidth(group, title));
     }
     return clipped;
 }
