@@ -3,6 +3,7 @@
 #include "model/TextRules.h"
 
 #include <array>
+#include <string_view>
 
 namespace zolvarin {
 namespace {
@@ -36,9 +37,9 @@ ChannelSetup ChannelSetupOf(const std::string &definition)
     return setup;
 }
 
-bool HasLineBreak(const std::string &text)
+bool BreaksAListLine(const std::string &text)
 {
-    return text.find_first_of("\r\n") != std::string::npos;
+    return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) != std::string::npos;
 }
 
 std::string UnstorableTextIn(const std::string &value)

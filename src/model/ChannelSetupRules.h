@@ -13,9 +13,10 @@ namespace zolvarin {
 // overwrite box; the other values are kept as the lookup returns them.
 ChannelSetup ChannelSetupOf(const std::string &definition);
 
-// True when `text` holds a CR or an LF, which no list file line can: each
-// holds one channel's name or definition.
-bool HasLineBreak(const std::string &text);
+// True when `text` holds what no list file line can: a CR or an LF (each
+// line holds one channel's name or definition), or a NUL or a Ctrl-Z, where
+// the readers take the file to end.
+bool BreaksAListLine(const std::string &text);
 
 // A text in `value` that a definition cannot hold, empty when there is none:
 // ";", which ends a value when it is read back, or else a key name followed

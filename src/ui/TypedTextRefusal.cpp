@@ -15,9 +15,9 @@ QString typedTextRefusal(const QString &typed, const QString &label, std::string
             .arg(label);
     stored = *bytes;
     CutSpaces(stored);
-    if (HasLineBreak(stored))
-        return QStringLiteral(u"В поле \"%1\" есть перевод строки. Список каналов хранит "
-                              u"каждое значение в одной строке. Уберите его.")
+    if (BreaksAListLine(stored))
+        return QStringLiteral(u"В поле \"%1\" есть перевод строки или управляющий символ. Список "
+                              u"каналов хранит каждое значение в одной строке. Уберите его.")
             .arg(label);
     return {};
 }

@@ -1,6 +1,7 @@
 #include "model/ChannelListFiles.h"
 #include "FolderSyncUnsupported.h"
 #include "model/ChannelDef.h"
+#include "model/ChannelSetupRules.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "support/MemoryChannelList.h"
@@ -141,6 +142,25 @@ TEST_F(ChannelListFiles, SaveThenLoadRestoresEveryByte)
     const MemoryChannelList list = loaded();
     EXPECT_EQ(list.names, (Names{{"padded name", true}, {"\xB8\xEB\xEA\xE0", false}}));
     EXPECT_EQ(list.definitions, saved.definitions);
+}
+
+// A name or definition the typing rule lets through keeps its place and every
+// channel after it; any other byte is refused before it reaches the files.
+TEST_F(ChannelListFiles, EveryByteIsRefusedOrSurvivesTheFiles)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text = std::string("a") + char(byte) + "b";
+        if (BreaksAListLine(text))
+            continue;
+        SCOPED_TRACE(byte);
+        MemoryChannelList saved;
+        saved.names = {{"first", true}, {text, true}, {"last", false}};
+        saved.definitions = {"A", text, "Z"};
+        SaveChannelList(saved, appDir);
+        const MemoryChannelList list = loaded();
+        EXPECT_EQ(list.names, saved.names);
+        EXPECT_EQ(list.definitions, saved.definitions);
+    }
 }
 
 TEST_F(ChannelListFiles, EmptyListLeavesNoNamesFileAndAnEmptyDefinitionsFile)

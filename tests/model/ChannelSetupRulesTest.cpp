@@ -76,12 +76,13 @@ TEST(ChannelSetupRules, SemicolonsAndKeyTextsAnywhereInAValueAreUnstorable)
     EXPECT_EQ(ChannelSetupOf(ComposeChannelDef(planted)).toAddr, "/etc");
 }
 
-TEST(ChannelSetupRules, LineBreaksAreFoundAnywhere)
+TEST(ChannelSetupRules, LineBreaksAndFileEndsAreFoundAnywhere)
 {
-    for (const std::string text : {"a\rb", "a\nb", "\n", "secret\r\n"})
-        EXPECT_TRUE(HasLineBreak(text));
-    for (const std::string text : {"", "a b", "a\tb", "\x85"})
-        EXPECT_FALSE(HasLineBreak(text));
+    const std::string refused[] = {"a\rb", "a\nb", "\n", "secret\r\n", "a\x1A", std::string("a\0b", 3)};
+    for (const std::string &text : refused)
+        EXPECT_TRUE(BreaksAListLine(text)) << text;
+    for (const std::string text : {"", "a b", "a\tb", "\x85", "\x1B"})
+        EXPECT_FALSE(BreaksAListLine(text)) << text;
 }
 
 TEST(ChannelSetupRules, EveryTextTheRuleAcceptsReadsBackUnchanged)
