@@ -1,7 +1,6 @@
-#include "TransferFixture.h"
+#include "LocalSweepFixture.h"
 
 #include "platform/LocalFileSystem.h"
-#include "support/TempFolder.h"
 #include "transfer/FolderSweeps.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -102,20 +101,10 @@ int runAsNobody(const std::function<int()> &work)
 }
 
 // Sweeps over real files that another program writes.
-class FilesBeingWritten : public testing::Test
+class FilesBeingWritten : public LocalSweepFixture
 {
 protected:
-    FilesBeingWritten()
-    {
-        tree.makeFolder("in");
-        tree.makeFolder("out");
-    }
-
-    void sweep(bool moveMode, bool overwrite)
-    {
-        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, from, to, "*.*", fromList, toList,
-                                             fromCount, toCount, fromSize, toSize);
-    }
+    void sweep(bool moveMode, bool overwrite) { moveMode ? move(overwrite) : copy(overwrite); }
 
     bool temporaryLeft() const
     {
@@ -125,14 +114,6 @@ protected:
         }
         return false;
     }
-
-    TempFolder tree;
-    std::string from = tree.path("in");
-    std::string to = tree.path("out");
-    LocalFileSystem files;
-    TransferPorts ports{files};
-    RecordingFileList fromList, toList;
-    RecordingTextField fromCount, toCount, fromSize, toSize;
 };
 
 TEST_F(FilesBeingWritten, AFileIsTakenWholeOnlyOnceItsWriterHasClosedIt)
