@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -144,9 +145,11 @@ public:
                                                  int &error) = 0;
     // Removes what is at the path when it is a leftover a copy of ours may
     // take back: locally a regular file of the program's user with one link,
-    // on a share a regular file the server lets us delete. False when it is
+    // on a share a regular file the server lets us delete. With a non-zero
+    // `idle`, only when its content has not changed for at least that long
+    // and, on a share, no client has it open for writing. False when it is
     // left alone.
-    virtual bool removeOwnLeftover(const std::string &path) = 0;
+    virtual bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) = 0;
 
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.

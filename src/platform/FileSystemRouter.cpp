@@ -124,10 +124,10 @@ std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
     return where.target->create(where.path, permissions, error);
 }
 
-bool FileSystemRouter::removeOwnLeftover(const std::string &path)
+bool FileSystemRouter::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
 {
     const Route where = route(path);
-    return where.target && where.target->removeOwnLeftover(where.path);
+    return where.target && where.target->removeOwnLeftover(where.path, idle);
 }
 
 std::string FileSystemRouter::folderIdentity(const std::string &folder)

@@ -27,7 +27,7 @@ public:
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
-    bool removeOwnLeftover(const std::string &path) override;
+    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
     std::string folderIdentity(const std::string &folder) override;
     bool canHoldPath(const std::string &path) override;
 

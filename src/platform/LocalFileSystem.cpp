@@ -364,13 +364,13 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, s
     return std::make_unique<LocalWritableFile>(fd);
 }
 
-bool LocalFileSystem::removeOwnLeftover(const std::string &path)
+bool LocalFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
 {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT;
     return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1
-           && ::unlink(path.c_str()) == 0;
+           && (idle.count() == 0 || hasSettled(info, idle)) && ::unlink(path.c_str()) == 0;
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)

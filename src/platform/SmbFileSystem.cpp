@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/SmbFiles.h"
+#include "platform/WriterProof.h"
 
 #include <libsmbclient.h>
 
@@ -247,15 +248,27 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std
     return std::make_unique<SmbWritableFile>(m_session, file, *url);
 }
 
-bool SmbFileSystem::removeOwnLeftover(const std::string &path)
+bool SmbFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
 {
     // Owners are the server's business: what it lets us delete is ours to take back.
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> url = urlOf(path);
     struct stat info
     {};
-    return url && smbc_getFunctionStat(context)(context, url->c_str(), &info) == 0
-           && S_ISREG(info.st_mode) && smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
+    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return false;
+    if (idle.count() != 0 && (!hasSettled(info, idle) || !hasNoWriter(path)))
+        return false;
+    return smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
+}
+
+bool SmbFileSystem::hasNoWriter(const std::string &path)
+{
+    // A client that has the file open for writing makes a deny-write open
+    // fail; ours is closed again before the file can be deleted.
+    int error = 0;
+    return openForReading(path, true, error) != nullptr;
 }
 
 std::string SmbFileSystem::folderIdentity(const std::string &folder)

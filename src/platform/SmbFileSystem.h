@@ -34,7 +34,7 @@ public:
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
-    bool removeOwnLeftover(const std::string &path) override;
+    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
     std::string folderIdentity(const std::string &folder) override;
     bool canHoldPath(const std::string &path) override;
 
@@ -43,6 +43,7 @@ private:
     std::optional<std::string> urlOf(const std::string &path) const;
     std::unique_ptr<SmbReadableFile> openForReading(const std::string &path, bool denyWriters,
                                                     int &error);
+    bool hasNoWriter(const std::string &path);
 
     std::shared_ptr<SmbSession> m_session;
     SmbLocation m_root;

@@ -71,8 +71,10 @@ void writeValue(const std::string &path, const std::string &section, const std::
 IniFileText::IniFileText(const std::string &path)
 {
     const ReadResult read = readWholeFile(path, m_bytes);
-    if (!read.opened || read.error != 0)
+    if (!read.opened || read.error != 0) {
         m_bytes.clear();
+        m_complete = !read.opened && read.error == ENOENT;
+    }
 }
 
 std::string IniFileText::readStr(const std::string &section, const std::string &key) const

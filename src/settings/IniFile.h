@@ -41,9 +41,13 @@ public:
     std::string readStr(const std::string &section, const std::string &key) const;
     int readInt(const std::string &section, const std::string &key) const;
     bool readBool(const std::string &section, const std::string &key) const;
+    // Whether the file was read through, or there is none; false when it
+    // could not be read, and the readers then give every default.
+    bool isComplete() const { return m_complete; }
 
 private:
     std::string m_bytes;
+    bool m_complete = true;
 };
 
 } // namespace zolvarin

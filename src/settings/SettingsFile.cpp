@@ -46,7 +46,11 @@ std::string SettingsFileName(const std::string &appDir)
 
 void LoadSettings(const std::string &appDir, SettingsControls &controls)
 {
-    const IniFileText file(SettingsFileName(appDir));
+    LoadSettings(appDir, IniFileText(SettingsFileName(appDir)), controls);
+}
+
+void LoadSettings(const std::string &appDir, const IniFileText &file, SettingsControls &controls)
+{
     controls.setUnitIndex(std::clamp(file.readInt(kPeriodSection, kTypeTime), 0, 1));
     controls.setPeriodValue(std::clamp(file.readInt(kPeriodSection, kValueTime), 1, 60));
     for (const Option option : kErrorAndAttributeOptions)

@@ -4,6 +4,7 @@
 
 namespace zolvarin {
 
+class IniFileText;
 class SettingsControls;
 
 // "Zolvarin.ini" in the program's folder `appDir`, which ends with its separator.
@@ -13,6 +14,8 @@ std::string SettingsFileName(const std::string &appDir);
 // error-option rule, the log-name rule and the log controls rule. Reading
 // never fails: what is missing gets its default.
 void LoadSettings(const std::string &appDir, SettingsControls &controls);
+// The same from the file as read already.
+void LoadSettings(const std::string &appDir, const IniFileText &file, SettingsControls &controls);
 
 // Writes every setting from its control. Raises "Unable to write to %s" at the
 // first key that cannot be written; the keys after it are not written.

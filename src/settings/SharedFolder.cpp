@@ -3,6 +3,7 @@
 #include "model/ChannelListFiles.h"
 #include "model/ChannelListMerge.h"
 #include "platform/Encoding.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
 #include <utility>
@@ -29,8 +30,20 @@ SharedFolder::SharedFolder(std::string appDir, ChannelListStore &channels, Setti
 
 void SharedFolder::loadSettings()
 {
-    m_settingsStamp = DiskStampOf(SettingsFileName(m_appDir));
-    LoadSettings(m_appDir, m_settings);
+    readSettings(true);
+}
+
+void SharedFolder::readSettings(bool atStart)
+{
+    const std::string path = SettingsFileName(m_appDir);
+    const DiskStamp stamp = DiskStampOf(path);
+    const IniFileText file(path);
+    // Settings in use never fall back to their defaults for a read that
+    // failed (at the start there are none to keep yet), and a file not read
+    // through is read again at the next look.
+    if (file.isComplete() || atStart)
+        LoadSettings(m_appDir, file, m_settings);
+    m_settingsStamp = file.isComplete() ? stamp : DiskStamp{};
 }
 
 void SharedFolder::loadChannelList()
@@ -105,7 +118,7 @@ void SharedFolder::catchUp()
 {
     const bool everything = std::exchange(m_reloadAll, false);
     if (everything || DiskStampOf(SettingsFileName(m_appDir)) != m_settingsStamp)
-        loadSettings();
+        readSettings(false);
     if (!everything && listStamps() == m_listStamps)
         return;
     takeInOtherSaves();

@@ -51,6 +51,7 @@ private:
         bool operator==(const ListStamps &) const = default;
     };
 
+    void readSettings(bool atStart);
     ListStamps listStamps() const;
     // Merges into the list what another program saved since this one last
     // read or wrote the files.

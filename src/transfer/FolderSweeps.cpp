@@ -4,6 +4,7 @@
 #include "transfer/FileCopy.h"
 #include "transfer/FolderPair.h"
 #include "transfer/FolderPath.h"
+#include "transfer/LeftoverTemporaries.h"
 #include "transfer/MatchingFiles.h"
 #include "transfer/SizeText.h"
 
@@ -95,6 +96,7 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     fromFolder = nativeFolder(std::move(fromFolder));
     toFolder = nativeFolder(std::move(toFolder));
     FileSystem &files = context.fileSystem;
+    removeLeftoverTemporaries(files, toFolder);
     FolderPair folders(files, fromFolder, toFolder);
 
     CopyGroup group(files, toFolder, transfer == Transfer::Move);

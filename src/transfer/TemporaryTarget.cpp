@@ -79,7 +79,8 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
     m_temporaryPath = folder() + temporaryNameFor(fileNamePart(m_targetPath));
     int error = 0;
     m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
-    if (!m_file && error == EEXIST && m_fileSystem.removeOwnLeftover(m_temporaryPath))
+    if (!m_file && error == EEXIST
+        && m_fileSystem.removeOwnLeftover(m_temporaryPath, std::chrono::milliseconds{0}))
         m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
     // Someone else's file, a link or a folder under the name stays as it is.
     for (int attempt = 0; !m_file && error == EEXIST && attempt < kFreshNameAttempts; ++attempt) {

@@ -2,9 +2,12 @@
 #include "platform/NetErrorCodes.h"
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace zolvarin::test {
 namespace {
@@ -134,6 +137,53 @@ TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
     }
     EXPECT_EQ(serverContent("OLD.BIN"), "old");
     EXPECT_EQ(serverContent("RO.TXT"), "keep");
+}
+
+TEST_F(SmbFileSystemTest, OnlyAnIdleLeftoverNoClientWritesIsTakenBack)
+{
+    using namespace std::chrono_literals;
+    constexpr auto shortIdle = 50ms;
+    std::unique_ptr<WritableFile> writer;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> prepare;
+        std::chrono::milliseconds idle;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a leftover, idle long enough", [&] { putOnServer("T.PART", "half"); }, shortIdle, true},
+        {"a temporary file changed within the time", [&] { putOnServer("T.PART", "half"); },
+         std::chrono::hours(1), false},
+        {"one a client still has open for writing",
+         [&] {
+             int error = 0;
+             writer = share->create("\\T.PART", 0644, error);
+             ASSERT_NE(writer, nullptr) << error;
+             ASSERT_EQ(writer->write("half", 4), 4);
+         },
+         shortIdle, false},
+        {"a read-only file",
+         [&] {
+             putOnServer("T.PART", "theirs");
+             ASSERT_EQ(server->runClient("setmode T.PART +r"), 0);
+         },
+         shortIdle, false},
+        {"a folder", [&] { std::filesystem::create_directory(server->shareFolder() / "T.PART"); },
+         shortIdle, false},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        item.prepare();
+        // Past the short idle time; the long one is far from reached.
+        std::this_thread::sleep_for(2 * shortIdle);
+
+        EXPECT_EQ(share->removeOwnLeftover("\\T.PART", item.idle), item.removed);
+
+        EXPECT_EQ(std::filesystem::exists(server->shareFolder() / "T.PART"), !item.removed);
+        writer.reset();
+        std::filesystem::remove_all(server->shareFolder() / "T.PART");
+    }
 }
 
 TEST_F(SmbFileSystemTest, ArchiveAloneClearsReadOnlyAndHidden)

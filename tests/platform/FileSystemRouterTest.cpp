@@ -94,9 +94,9 @@ public:
         calls.push_back("create " + path);
         return std::make_unique<NullWritable>();
     }
-    bool removeOwnLeftover(const std::string &path) override
+    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override
     {
-        calls.push_back("remove leftover " + path);
+        calls.push_back("remove leftover " + path + " after " + std::to_string(idle.count()) + " ms");
         return false;
     }
     std::string folderIdentity(const std::string &folder) override
@@ -145,16 +145,16 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.openSource("Y:\\S", error);
     router.isUnchanged("Y:\\S", {});
     router.create("y:\\W", 0600, error);
-    router.removeOwnLeftover("Y:\\t.part");
+    router.removeOwnLeftover("Y:\\t.part", std::chrono::milliseconds{300});
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
     y->holdsPaths = false;
     EXPECT_FALSE(router.canHoldPath("Y:\\N"));
 
-    EXPECT_EQ(y->calls,
-              (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
-                                        "delete \\a", "attributes \\a", "rename \\t.part \\T",
-                                        "read \\R", "source \\S", "unchanged \\S", "create \\W",
-                                        "remove leftover \\t.part", "identity \\D\\", "holds \\N"}));
+    EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
+                                                  "delete \\a", "attributes \\a", "rename \\t.part \\T",
+                                                  "read \\R", "source \\S", "unchanged \\S",
+                                                  "create \\W", "remove leftover \\t.part after 300 ms",
+                                                  "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -125,6 +126,35 @@ TEST_F(SharedFolderTest, ACatchUpReadsOnlyFilesThatChangedUnlessAReloadIsAsked)
     scanner.folder.catchUp();
     EXPECT_EQ(scanner.settings.period, "7");
     EXPECT_EQ(scanner.settings.unit, 1);
+}
+
+TEST_F(SharedFolderTest, ASettingsFileThatCannotBeReadNeverResetsTheSettingsInUse)
+{
+    files.write("Zolvarin.ini", "[TimeCycle]\r\nValueTime=7\r\nTypeTime=1\r\n");
+    Program scanner(appDir());
+    scanner.folder.loadSettings();
+    ASSERT_EQ(scanner.settings.period, "7");
+    const std::string settingsFile = files.path("Zolvarin.ini");
+
+    // Something that cannot be read in its place, as a read that failed.
+    std::filesystem::remove(settingsFile);
+    files.makeFolder("Zolvarin.ini");
+    scanner.folder.catchUp();
+    scanner.folder.catchUp();
+    EXPECT_EQ(scanner.settings.period, "7");
+    EXPECT_EQ(scanner.settings.unit, 1);
+
+    // Read at the next look once it can be.
+    std::filesystem::remove(settingsFile);
+    files.write("Zolvarin.ini", "[TimeCycle]\r\nValueTime=3\r\n");
+    scanner.folder.catchUp();
+    EXPECT_EQ(scanner.settings.period, "3");
+    EXPECT_EQ(scanner.settings.unit, 0);
+
+    // A removed file is read as empty: every setting gets its default.
+    std::filesystem::remove(settingsFile);
+    scanner.folder.catchUp();
+    EXPECT_EQ(scanner.settings.period, "1");
 }
 
 TEST_F(SharedFolderTest, ListFilesRemovedOnDiskDropNoChannel)

@@ -256,10 +256,12 @@ std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, st
     return std::make_unique<FakeWritable>(*this, file, path);
 }
 
-bool FakeFileSystem::removeOwnLeftover(const std::string &path)
+bool FakeFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
 {
-    if (undeletable.contains(path) || files.erase(path) != 1)
+    const auto file = files.find(path);
+    if (file == files.end() || undeletable.contains(path) || file->second.unchangedFor < idle)
         return false;
+    files.erase(file);
     journal.push_back("remove leftover " + path);
     return true;
 }

@@ -24,6 +24,8 @@ public:
         std::int64_t zeroTail = 0;
         // As a source gives them; as a copy kept them.
         FileTraits traits{};
+        // How long ago the file last changed.
+        std::chrono::milliseconds unchangedFor{0};
 
         std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
         // Any change of the content, whatever its length, shows.
@@ -46,7 +48,7 @@ public:
     bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
-    bool removeOwnLeftover(const std::string &path) override;
+    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
     std::string folderIdentity(const std::string &folder) override;
 
     std::set<std::string> folders;                   // each ending with "/"
