@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string.h>
 
 namespace zolvarin {
@@ -19,6 +20,15 @@ void copyText(const std::string &text, char *buffer, int size)
     buffer[length] = '\0';
 }
 
+// Sessions live on more than one thread (a share is watched on a thread of
+// its own); the library's making and freeing of a context is not safe to
+// run on two threads at once.
+std::mutex &contextSetUp()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 SmbSession::SmbSession(std::string userName, std::string password)
@@ -30,6 +40,7 @@ std::shared_ptr<SmbSession> SmbSession::open(std::string userName, std::string p
                                              std::chrono::milliseconds timeout)
 {
     std::shared_ptr<SmbSession> session(new SmbSession(std::move(userName), std::move(password)));
+    const std::lock_guard lock(contextSetUp());
     SMBCCTX *context = smbc_new_context();
     if (!context)
         return nullptr;
@@ -53,8 +64,10 @@ std::shared_ptr<SmbSession> SmbSession::open(std::string userName, std::string p
 
 SmbSession::~SmbSession()
 {
-    if (m_context)
+    if (m_context) {
+        const std::lock_guard lock(contextSetUp());
         smbc_free_context(m_context, 1);
+    }
     // Leave no copy of the password behind in freed memory.
     explicit_bzero(m_password.data(), m_password.size());
 }

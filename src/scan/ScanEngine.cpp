@@ -173,6 +173,7 @@ void ScanEngine::restartPeriod()
 {
     m_cycleStartTick = m_services.clock.tickCount();
     m_counters = {};
+    ++m_cyclesEnded;
 }
 
 void ScanEngine::runChannelNow(int index)
@@ -183,6 +184,19 @@ void ScanEngine::runChannelNow(int index)
     } catch (const RunCutShort &) {
         endCutShort();
     }
+}
+
+bool ScanEngine::runChangedChannel(int index)
+{
+    if (!m_scanning || isBusy())
+        return false;
+    const Raised underWay(m_runUnderWay);
+    try {
+        RunChannel(m_runTools, false, index, RunStart::AtOnce);
+    } catch (const RunCutShort &) {
+        endCutShort();
+    }
+    return true;
 }
 
 void ScanEngine::cutShort(std::function<void()> onCutShort)
