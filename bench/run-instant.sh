@@ -2,13 +2,13 @@
 # Instant channels: the program scans with a period of 60 s and the option on,
 # with a local channel (in -> out) and a share channel (\\server\share\IN ->
 # out2), both copying.
-#   1. 200 files of 4 KiB written one by one 50 ms apart into "in";
-#   2. 50 such files written over SMB into the share's "IN";
-#      for each file, the time from its close to its arrival under its final
-#      name in the To folder: median and 95th percentile (goal: under 0.3 s
-#      and under 1 s);
-#   3. the processor time while nothing changes, over 20 s, with the option
-#      on and, as the reference, off (goal: unchanged, under 1% of one core).
+#   1. 200 files of 4 KiB written one by one 50 ms apart into "in": for each
+#      file, the time from its close to its arrival under its final name in
+#      the To folder, median and 95th percentile (goal: under 0.3 s and 1 s);
+#   2. the processor time while nothing changes, over 20 s, with the option
+#      on and, as the reference, off (goal: unchanged, under 1% of one core);
+#   3. 50 files written over SMB into the share's "IN", timed as in 1 (shares
+#      are not watched yet, so they wait for the first cycle).
 # Runs the headless service when it is built, else the window on the
 # offscreen platform. Needs root (smbd on port 445 of a loopback address).
 set -euo pipefail
@@ -29,8 +29,8 @@ work=$(mktemp -d /tmp/zolvarin-instant-bench-XXXXXX)
 smbd_pid=
 pid=
 cleanup() {
-    [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null
-    [ -n "$smbd_pid" ] && kill -KILL "$smbd_pid" 2>/dev/null
+    [ -z "$pid" ] || kill -TERM "$pid" 2>/dev/null || true
+    [ -z "$smbd_pid" ] || kill -KILL "$smbd_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -93,16 +93,14 @@ latency() { # LABEL BENCH-ARGUMENTS...: prints the label with median, 95th perce
         "$label" "$median" "$p95" "$arrived" "$count"
 }
 
-# Waits until the program has started, watches both From folders and copies
-# what arrives: one file through each channel.
+# Waits until the program has started, watches the local From folder and
+# copies what arrives there.
 wait_until_watching() { # FOLDER
     local i
     for i in $(seq 100); do
         echo "$i" >"$1/in/READY$i"
-        echo "$i" >"$work/READY$i"
-        smbclient "//$address/share" -A "$work/samba/auth" -c "cd IN; put $work/READY$i READY$i" >/dev/null 2>&1
         sleep 0.2
-        [ -n "$(ls "$1/out")" ] && [ -n "$(ls "$1/out2")" ] && return
+        [ -n "$(ls "$1/out")" ] && return
     done
     echo "the program never took a file at once" >&2
     exit 1
@@ -113,8 +111,9 @@ program_folder on 1
 start_program "$work/on"
 wait_until_watching "$work/on"
 latency "local, 200 files 50 ms apart:" local "$work/on/in" "$work/on/out" 200 50 90
-latency "share, 50 files 50 ms apart:" share "$share" "$work/on/out2" 50 50 90
 idle_on=$(cpu_share 20)
+# Shares are not watched yet: their files wait for the cycle.
+latency "share, 50 files 50 ms apart:" share "$share" "$work/on/out2" 50 50 90
 stop_program
 
 program_folder off 0

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string.h>
 
 namespace zolvarin {
@@ -20,15 +19,6 @@ void copyText(const std::string &text, char *buffer, int size)
     buffer[length] = '\0';
 }
 
-// Sessions live on more than one thread (a share is watched on a thread of
-// its own); the library's making and freeing of a context is not safe to
-// run on two threads at once.
-std::mutex &contextSetUp()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 } // namespace
 
 SmbSession::SmbSession(std::string userName, std::string password)
@@ -40,7 +30,6 @@ std::shared_ptr<SmbSession> SmbSession::open(std::string userName, std::string p
                                              std::chrono::milliseconds timeout)
 {
     std::shared_ptr<SmbSession> session(new SmbSession(std::move(userName), std::move(password)));
-    const std::lock_guard lock(contextSetUp());
     SMBCCTX *context = smbc_new_context();
     if (!context)
         return nullptr;
@@ -64,10 +53,8 @@ std::shared_ptr<SmbSession> SmbSession::open(std::string userName, std::string p
 
 SmbSession::~SmbSession()
 {
-    if (m_context) {
-        const std::lock_guard lock(contextSetUp());
+    if (m_context)
         smbc_free_context(m_context, 1);
-    }
     // Leave no copy of the password behind in freed memory.
     explicit_bzero(m_password.data(), m_password.size());
 }

@@ -3,7 +3,7 @@
 #include "platform/Prompter.h"
 #include "watch/InotifyWatcher.h"
 #include "watch/InstantChannels.h"
-#include "watch/SmbNotifyWatcher.h"
+#include "watch/UnwatchedShares.h"
 
 #include <QTimer>
 
@@ -12,7 +12,7 @@
 namespace zolvarin {
 
 // Instant channels on the thread's event loop, beside a scan engine: the
-// real watchers, a beat of one second that keeps the watches in line with
+// watchers, a beat of one second that keeps the watches in line with
 // the list, and a wake-up when a channel is due. An error that ends a run is
 // shown through the prompter, as an error that ends a cycle is.
 class InstantChannelsDriver
@@ -29,7 +29,7 @@ private:
 
     Prompter &m_prompter;
     InotifyWatcher m_local;
-    SmbNotifyWatcher m_shares;
+    UnwatchedShares m_shares;
     InstantChannels m_instant;
     QTimer m_beat;
     QTimer m_due;
