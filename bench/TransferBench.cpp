@@ -7,8 +7,8 @@
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
 #include "platform/SystemClock.h"
+#include "scan/QtEventPump.h"
 #include "transfer/FolderSweeps.h"
-#include "ui/QtEventPump.h"
 #include "ui/SortedFileList.h"
 #include "ui/WidgetPorts.h"
 

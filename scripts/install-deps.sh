@@ -5,11 +5,15 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-dev  # the fuzz harnesses: clang and its libFuzzer
   qt6-base-dev libgl-dev
   libgtest-dev
   libsmbclient-dev samba smbclient
   locales  # what localedef builds the Windows-1251 test locale from
   rsync adwaita-icon-theme fonts-dejavu-core
+  xvfb openbox qt6-qpa-plugins  # the desktop that window tests run on
+  # the icon's sizes, the Debian package and the checks of what gets installed
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db systemd
 )
 
 missing=()

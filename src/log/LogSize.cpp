@@ -24,7 +24,7 @@ bool ShowLogSize(FileSystem &fileSystem, const std::string &fileName, TextField 
     unitLabel.setText(cp1251Text(u"Кб"));
     if (!pathExists(fileName))
         return false;
-    const std::int64_t bytes = GetFileLength(fileSystem, fileName);
+    const std::int64_t bytes = GetFileLength(fileSystem, cp1251ToUtf8(fileName));
     // A file whose length cannot be read shows no figure.
     if (bytes < 0)
         return true;

@@ -38,6 +38,42 @@ std::optional<char> toByte(char16_t unit)
     return std::nullopt;
 }
 
+// The code point of the UTF-8 sequence at `at`, which then moves past it;
+// empty where the bytes are not UTF-8 (overlong forms and surrogates too).
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t &at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    // The lead byte says how many bytes follow; the smallest code point for
+    // that many refuses overlong forms.
+    std::size_t extra;
+    if ((lead & 0xE0) == 0xC0)
+        extra = 1;
+    else if ((lead & 0xF0) == 0xE0)
+        extra = 2;
+    else if ((lead & 0xF8) == 0xF0)
+        extra = 3;
+    else
+        return std::nullopt;
+    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    char32_t point = lead & (0x3F >> extra);
+    if (text.size() - at <= extra)
+        return std::nullopt;
+    for (std::size_t i = 1; i <= extra; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        if ((byte & 0xC0) != 0x80)
+            return std::nullopt;
+        point = point << 6 | (byte & 0x3F);
+    }
+    if (point < smallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return std::nullopt;
+    at += extra + 1;
+    return point;
+}
+
 } // namespace
 
 QString fromCp1251(std::string_view text)
@@ -77,6 +113,29 @@ std::optional<std::string> utf8ToCp1251(std::string_view text)
     const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
     // Bytes that are not UTF-8 come back as U+FFFD, which Windows-1251 cannot hold.
     return toCp1251(decoded);
+}
+
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        if (!nextCodePoint(text, at))
+            return false;
+    }
+    return true;
+}
+
+std::string shownName(std::string_view nativeName)
+{
+    std::string shown;
+    shown.reserve(nativeName.size());
+    for (std::size_t at = 0; at < nativeName.size();) {
+        const std::optional<char32_t> point = nextCodePoint(nativeName, at);
+        if (!point)
+            return std::string(nativeName);
+        const std::optional<char> byte = *point <= 0xFFFF ? toByte(char16_t(*point)) : std::nullopt;
+        shown.push_back(byte.value_or('?'));
+    }
+    return shown;
 }
 
 } // namespace zolvarin

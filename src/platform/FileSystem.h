@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,36 @@ enum FileAttribute : std::uint32_t {
 
 struct FileEntry
 {
-    std::string name; // Windows-1251, no folder part
+    std::string name;       // as shown and matched: shownName(nativeName)
+    std::string nativeName; // the bytes the folder gives, no folder part
     std::int64_t length = 0;
     std::uint32_t attributes = 0;
 };
+
+// What tells one version of a file from the next: every write or truncation
+// moves the modification time, every other change the change time.
+struct FileStamp
+{
+    std::int64_t length = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// What a copy carries over from its source besides the content, as far as
+// the source's back end has it.
+struct FileTraits
+{
+    std::optional<std::uint32_t> permissions; // POSIX access bits; shares have none
+    std::optional<timespec> modified;
+    std::optional<std::uint32_t> owner;
+    std::optional<std::uint32_t> group;
+};
+
+// The access bits of a new file whose source has none of its own; the
+// process's umask still applies.
+constexpr std::uint32_t kDefaultPermissions = 0666;
 
 // Regular files of one folder, one at a time, in the order the back end gives them.
 class FileEnumeration
@@ -40,6 +67,12 @@ public:
     virtual std::int64_t length() = 0;
     // Bytes delivered, 0 at the end of the file, -1 on an error.
     virtual std::int64_t read(char *buffer, std::size_t size) = 0;
+    // The file as it was when opened.
+    virtual const FileStamp &stampAtOpen() const = 0;
+    // Whether the file is still as it was when opened and no other program
+    // has asked to write it since: what was read is then the whole file.
+    virtual bool unchangedSinceOpen() = 0;
+    virtual FileTraits traits() = 0;
 };
 
 class WritableFile
@@ -48,22 +81,31 @@ public:
     virtual ~WritableFile() = default;
     // Bytes written, -1 on an error.
     virtual std::int64_t write(const char *data, std::size_t size) = 0;
+    // Gives the file the source's modification time, and its owner and group
+    // where the program may give files away, after the last block. A file
+    // system that keeps neither leaves the file as it is.
+    virtual void keepTraits(const FileTraits &source) = 0;
     // Hands the whole content to the system and closes the file; false when
     // that failed. The content is durable only after flushContents.
     virtual bool close() = 0;
+    // Whether `path` still names the file this one created, nothing swapped
+    // in since. Asked after close, just before the file is renamed.
+    virtual bool isStillAt(const std::string &path) = 0;
 };
 
-// Everything the sweeps and the copy do to files. Paths are Windows-1251;
-// failures carry errno-style codes (EACCES, ENOENT, ...).
+// Everything the sweeps and the copy do to files. Paths are the system's own
+// bytes, passed through as they stand: a folder text of the model converted
+// to UTF-8 once (cp1251ToUtf8), followed by a name as the enumeration gave it
+// (FileEntry::nativeName). Failures carry errno-style codes (EACCES, ENOENT, ...).
 class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
 
     // Regular files of the folder (a symbolic link counts as what it points
-    // at), hidden ones included; never folders, FIFOs, sockets or devices, and
-    // never a name the back end cannot give in Windows-1251. Subfolders are not
-    // entered. A folder that cannot be read gives no entries.
+    // at), hidden ones included, whatever their names; never folders, FIFOs,
+    // sockets or devices. Subfolders are not entered. A folder that cannot be
+    // read gives no entries.
     virtual std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) = 0;
 
     // The file's entry when a regular file of that name exists.
@@ -88,14 +130,31 @@ public:
 
     // Opened for reading; other programs may go on reading and writing it.
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) = 0;
-    // Created anew or emptied. An existing read-only file is refused with
-    // EACCES, also for root; a symbolic link at the path is refused, never
-    // followed.
-    virtual std::unique_ptr<WritableFile> create(const std::string &path, int &error) = 0;
+    // Opened for reading to be taken: refused with EBUSY while another
+    // program may still be writing the file, as far as the back end can tell.
+    virtual std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) = 0;
+    // Whether the file is still as `stamp` describes and no other program is
+    // writing it, as openSource tells; asked right before a moved file's
+    // source is deleted.
+    virtual bool isUnchanged(const std::string &path, const FileStamp &stamp) = 0;
+    // Created new, never opened where anything is already at the path (a
+    // file, a link, a folder: EEXIST), so only a file of our own is ever
+    // written. Local files get `permissions` within the process's umask.
+    virtual std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                                 int &error) = 0;
+    // Removes what is at the path when it is a leftover a copy of ours may
+    // take back: locally a regular file of the program's user with one link,
+    // on a share a regular file the server lets us delete. False when it is
+    // left alone.
+    virtual bool removeOwnLeftover(const std::string &path) = 0;
 
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.
     virtual std::string folderIdentity(const std::string &folder) = 0;
+
+    // Whether a file can have this path here at all: a share takes UTF-8
+    // names only. A local folder takes any bytes.
+    virtual bool canHoldPath(const std::string &) { return true; }
 };
 
 } // namespace zolvarin

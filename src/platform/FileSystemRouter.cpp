@@ -97,14 +97,37 @@ std::unique_ptr<ReadableFile> FileSystemRouter::openRead(const std::string &path
     return where.target->openRead(where.path, error);
 }
 
-std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path, int &error)
+std::unique_ptr<ReadableFile> FileSystemRouter::openSource(const std::string &path, int &error)
 {
     const Route where = route(path);
     if (!where.target) {
         error = ENOENT;
         return nullptr;
     }
-    return where.target->create(where.path, error);
+    return where.target->openSource(where.path, error);
+}
+
+bool FileSystemRouter::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    const Route where = route(path);
+    return where.target && where.target->isUnchanged(where.path, stamp);
+}
+
+std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
+                                                       std::uint32_t permissions, int &error)
+{
+    const Route where = route(path);
+    if (!where.target) {
+        error = ENOENT;
+        return nullptr;
+    }
+    return where.target->create(where.path, permissions, error);
+}
+
+bool FileSystemRouter::removeOwnLeftover(const std::string &path)
+{
+    const Route where = route(path);
+    return where.target && where.target->removeOwnLeftover(where.path);
 }
 
 std::string FileSystemRouter::folderIdentity(const std::string &folder)
@@ -113,6 +136,14 @@ std::string FileSystemRouter::folderIdentity(const std::string &folder)
     // share folder are known as one folder.
     const Route where = route(folder);
     return where.target ? where.target->folderIdentity(where.path) : std::string();
+}
+
+bool FileSystemRouter::canHoldPath(const std::string &path)
+{
+    // With nothing bound the name is not what is wrong: creating the file
+    // fails as in a missing folder.
+    const Route where = route(path);
+    return !where.target || where.target->canHoldPath(where.path);
 }
 
 } // namespace zolvarin

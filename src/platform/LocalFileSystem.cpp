@@ -2,21 +2,20 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/LinkOwnerRule.h"
 #include "platform/PathParts.h"
+#include "platform/Privileges.h"
+#include "platform/WriterProof.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace zolvarin {
 namespace {
-
-std::string localPath(const std::string &path)
-{
-    return cp1251ToUtf8(path);
-}
 
 std::uint32_t attributesOf(const std::string &name, const struct stat &info)
 {
@@ -28,10 +27,11 @@ std::uint32_t attributesOf(const std::string &name, const struct stat &info)
     return attributes;
 }
 
-FileEntry entryOf(std::string name, const struct stat &info)
+FileEntry entryOf(std::string_view nativeName, const struct stat &info)
 {
     FileEntry entry;
-    entry.name = std::move(name);
+    entry.name = shownName(nativeName);
+    entry.nativeName = nativeName;
     entry.length = std::int64_t(info.st_size);
     entry.attributes = attributesOf(entry.name, info);
     return entry;
@@ -40,7 +40,7 @@ FileEntry entryOf(std::string name, const struct stat &info)
 class LocalEnumeration : public FileEnumeration
 {
 public:
-    explicit LocalEnumeration(DIR *dir) : m_dir(dir) {}
+    explicit LocalEnumeration(DIR *dir) : m_dir(dir), m_privileged(bypassesFilePermissions()) {}
     ~LocalEnumeration() override
     {
         if (m_dir)
@@ -58,12 +58,10 @@ public:
             if (!mayBeRegular(item->d_type))
                 continue;
             struct stat info;
-            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
+                || !linkOwnerAllows(dirfd(m_dir), item->d_name, item->d_type, info, m_privileged))
                 continue;
-            std::optional<std::string> name = utf8ToCp1251(item->d_name);
-            if (!name)
-                continue;
-            entry = entryOf(std::move(*name), info);
+            entry = entryOf(item->d_name, info);
             return true;
         }
         return false;
@@ -78,18 +76,33 @@ private:
     }
 
     DIR *m_dir;
+    bool m_privileged;
 };
+
+// Below this a leased file is read without looking at its lease: a writer
+// that asks for the file waits for the copy at most that long.
+constexpr std::int64_t kLeaseCheckStep = 1024 * 1024;
 
 class LocalReadableFile : public ReadableFile
 {
 public:
-    LocalReadableFile(int fd, std::int64_t length) : m_fd(fd), m_length(length) {}
+    LocalReadableFile(int fd, const struct stat &info, bool leased, FileTraits traits)
+        : m_fd(fd), m_stamp(stampOf(info)), m_leased(leased), m_traits(traits)
+    {
+    }
 
     // As it was when the file was opened.
-    std::int64_t length() override { return m_length; }
+    std::int64_t length() override { return m_stamp.length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
+        // A writer waits in its open until the lease is given up: the copy,
+        // spoilt anyway, ends early instead of keeping it waiting.
+        if (m_leased && (m_readSinceCheck += std::int64_t(size)) >= kLeaseCheckStep) {
+            m_readSinceCheck = 0;
+            if (!leaseHeld(m_fd.get()))
+                return -1;
+        }
         ssize_t got;
         do
             got = ::read(m_fd.get(), buffer, size);
@@ -97,10 +110,37 @@ public:
         return got;
     }
 
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+
+    bool unchangedSinceOpen() override
+    {
+        struct stat info;
+        return (!m_leased || leaseHeld(m_fd.get())) && fstat(m_fd.get(), &info) == 0
+               && stampOf(info) == m_stamp;
+    }
+
+    FileTraits traits() override { return m_traits; }
+
 private:
     FileDescriptor m_fd;
-    std::int64_t m_length;
+    FileStamp m_stamp;
+    bool m_leased;
+    FileTraits m_traits;
+    std::int64_t m_readSinceCheck = 0;
 };
+
+FileTraits traitsOf(const struct stat &info)
+{
+    return {info.st_mode & 0777u, info.st_mtim, info.st_uid, info.st_gid};
+}
+
+// What tells one file from another at a name: a file put in the place of
+// ours, even one given our inode number again, has another change time.
+bool isSameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 // Writeback of a large file is started every few MiB, so that making it
 // durable later waits for the last few MiB only, not for all of it.
@@ -130,11 +170,34 @@ public:
         return std::int64_t(done);
     }
 
+    void keepTraits(const FileTraits &source) override
+    {
+        // As cp -p: a file system without owners (vfat) leaves the file
+        // root's, with the source's bits all the same.
+        if (source.owner && source.group && geteuid() == 0)
+            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
+        if (source.modified) {
+            const timespec times[2] = {{0, UTIME_OMIT}, *source.modified};
+            futimens(m_fd.get(), times);
+        }
+    }
+
     bool close() override
     {
         if (m_writebackStart > 0)
             startWriteback();
+        // Taken from the file itself, for the check before it is renamed.
+        if (fstat(m_fd.get(), &m_created) != 0)
+            m_created = {};
         return m_fd.close();
+    }
+
+    bool isStillAt(const std::string &path) override
+    {
+        struct stat here;
+        if (m_fd.get() >= 0 && fstat(m_fd.get(), &m_created) != 0)
+            return false;
+        return m_created.st_ino != 0 && lstat(path.c_str(), &here) == 0 && isSameFile(m_created, here);
     }
 
 private:
@@ -148,19 +211,21 @@ private:
     FileDescriptor m_fd;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
+    struct stat m_created
+    {};
 };
 
 // The folder opened for a flush; -1 (errno set) when it cannot be.
 int openFolder(const std::string &folder)
 {
-    return ::open(localPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Opens without blocking on a FIFO, then lets only regular files through;
 // `info` describes the file opened.
 int openRegular(const std::string &path, int flags, struct stat &info, int &error)
 {
-    const int fd = ::open(localPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = openObservingLinkOwner(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errno;
         return -1;
@@ -183,45 +248,46 @@ constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 
 std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &folder)
 {
-    return std::make_unique<LocalEnumeration>(opendir(localPath(folder).c_str()));
+    return std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
 }
 
 std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
 {
     struct stat info;
-    if (::stat(localPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return entryOf(std::string(fileNamePart(path)), info);
+    return entryOf(fileNamePart(path), info);
 }
 
 bool LocalFileSystem::deleteFile(const std::string &path)
 {
-    return ::unlink(localPath(path).c_str()) == 0;
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool LocalFileSystem::setAttributes(const std::string &path, std::uint32_t attributes)
 {
-    const std::string local = localPath(path);
     struct stat info;
-    if (::stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     mode_t mode = info.st_mode & 07777;
     if (attributes & AttrReadOnly)
         mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
     else
         mode |= S_IWUSR;
-    return ::chmod(local.c_str(), mode) == 0;
+    // Left alone when already so: a needless change would move the file's
+    // change time, which tells whether a file is still being written.
+    return mode == (info.st_mode & 07777) || ::chmod(path.c_str(), mode) == 0;
 }
 
 bool LocalFileSystem::rename(const std::string &from, const std::string &to)
 {
-    return ::rename(localPath(from).c_str(), localPath(to).c_str()) == 0;
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 int LocalFileSystem::replaceRefusal(const std::string &path)
 {
     struct stat info;
-    if (::stat(localPath(path).c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return 0;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
@@ -250,35 +316,67 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
         return nullptr;
     if (info.st_size >= kSequentialAdviceSize)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd, std::int64_t(info.st_size));
+    return std::make_unique<LocalReadableFile>(fd, info, false, traitsOf(info));
 }
 
-std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, int &error)
+// The lease proves there is no writer and keeps that true for the copy;
+// where it cannot be had, a file that has not changed for the settle time
+// counts as written to its end.
+std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &path, int &error)
 {
-    // A link in the place of the new file is refused (ELOOP), never written
-    // through: whoever may write the folder could aim it at any file of ours.
-    // Not truncated on opening: root may open a read-only file for writing,
-    // and such a file is still not replaced, as on Windows.
     struct stat info;
-    const int fd = openRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, info, error);
-    if (fd < 0)
+    FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
+    if (fd.get() < 0)
         return nullptr;
-    auto file = std::make_unique<LocalWritableFile>(fd);
-    if (!(info.st_mode & S_IWUSR)) {
-        error = EACCES;
+    const ReadLease lease = takeReadLease(fd.get());
+    if (lease == ReadLease::Busy
+        || (lease == ReadLease::NotAllowed && !hasSettled(info, m_settleTime))) {
+        error = EBUSY;
         return nullptr;
     }
-    if (info.st_size > 0 && ftruncate(fd, 0) != 0) {
+    if (info.st_size >= kSequentialAdviceSize)
+        posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<LocalReadableFile>(fd.release(), info, lease == ReadLease::Taken,
+                                               traitsOf(info));
+}
+
+bool LocalFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    struct stat info;
+    int error = 0;
+    FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
+    return fd.get() >= 0 && takeReadLease(fd.get()) != ReadLease::Busy && stampOf(info) == stamp;
+}
+
+std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, std::uint32_t permissions,
+                                                      int &error)
+{
+    // Whoever may write the folder could have put a file of theirs, a link or
+    // a hard link to any file of ours at the name: only a file made here and
+    // now is ever written, with access bits no wider than the source's from
+    // its first moment.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode_t(permissions & 0777u));
+    if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    return file;
+    return std::make_unique<LocalWritableFile>(fd);
+}
+
+bool LocalFileSystem::removeOwnLeftover(const std::string &path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1
+           && ::unlink(path.c_str()) == 0;
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)
 {
     struct stat info;
-    if (::stat(localPath(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return "local:" + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
 }

@@ -24,6 +24,10 @@ public:
                                                  const std::string &initial) = 0;
     // The system's error sound.
     virtual void errorBeep() = 0;
+    // Closes every box and dialog now open, each with its negative answer,
+    // and answers every later one so at once: the program is ending. A
+    // front end whose boxes never wait has nothing to close.
+    virtual void closeEveryBox() {}
 };
 
 } // namespace zolvarin

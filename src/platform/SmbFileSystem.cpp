@@ -19,14 +19,10 @@ constexpr std::uint32_t DirectoryAttribute = 0x10;
 constexpr std::uint32_t NormalAttribute = 0x80;
 constexpr std::uint32_t KeptAttributes = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
-// A name the server chose never picks another folder, and must be
-// expressible in Windows-1251.
-std::optional<std::string> acceptableName(const char *utf8Name)
+// A name the server chose never picks another folder.
+bool isAcceptableName(std::string_view name)
 {
-    const std::string_view name(utf8Name);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != name.npos)
-        return std::nullopt;
-    return utf8ToCp1251(name);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == name.npos;
 }
 
 // libsmbclient folds the DOS attributes into the mode bits of a stat.
@@ -73,9 +69,14 @@ SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation ro
 
 std::optional<std::string> SmbFileSystem::urlOf(const std::string &path) const
 {
-    if (!SmbLocation::staysInside(path))
+    if (!SmbLocation::staysInside(path) || !isUtf8(path))
         return std::nullopt;
     return m_root.url(path);
+}
+
+bool SmbFileSystem::canHoldPath(const std::string &path)
+{
+    return urlOf(path).has_value();
 }
 
 std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &folder)
@@ -88,9 +89,9 @@ std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &fol
         while (const libsmb_file_info *info = readNext(context, dir)) {
             if (info->attrs & DirectoryAttribute)
                 continue;
-            if (std::optional<std::string> name = acceptableName(info->name))
-                entries.push_back(
-                    {std::move(*name), std::int64_t(info->size), info->attrs & KeptAttributes});
+            if (isAcceptableName(info->name))
+                entries.push_back({shownName(info->name), info->name, std::int64_t(info->size),
+                                   info->attrs & KeptAttributes});
         }
         smbc_getFunctionClosedir(context)(context, dir);
     }
@@ -108,7 +109,8 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
         return std::nullopt;
     const std::size_t nameStart = path.find_last_of("\\/");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
-    return FileEntry{std::move(name), std::int64_t(info.st_size), attributesOfMode(info.st_mode)};
+    return FileEntry{shownName(name), std::move(name), std::int64_t(info.st_size),
+                     attributesOfMode(info.st_mode)};
 }
 
 bool SmbFileSystem::deleteFile(const std::string &path)
@@ -171,7 +173,8 @@ bool SmbFileSystem::flushFolder(const std::string &)
     return true;
 }
 
-std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
+std::unique_ptr<SmbReadableFile> SmbFileSystem::openForReading(const std::string &path, bool denyWriters,
+                                                               int &error)
 {
     const std::optional<std::string> url = urlOf(path);
     if (!url) {
@@ -179,8 +182,12 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         return nullptr;
     }
     SMBCCTX *context = m_session->context();
+    if (denyWriters)
+        smbc_setOptionOpenShareMode(context, SMBC_SHAREMODE_DENY_WRITE);
     errno = 0;
     SMBCFILE *file = smbc_getFunctionOpen(context)(context, url->c_str(), O_RDONLY, 0);
+    // Every other open shares the file for writing.
+    smbc_setOptionOpenShareMode(context, SMBC_SHAREMODE_DENY_NONE);
     if (!file) {
         error = smbFailureCode();
         return nullptr;
@@ -194,26 +201,61 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
         smbc_getFunctionClose(context)(context, file);
         return nullptr;
     }
-    return std::make_unique<SmbReadableFile>(m_session, file, std::int64_t(info.st_size));
+    // SMB carries no POSIX bits or owners: the target gets its own folder's.
+    FileTraits traits;
+    traits.modified = info.st_mtim;
+    return std::make_unique<SmbReadableFile>(m_session, file, info, traits);
 }
 
-std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, int &error)
+std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)
+{
+    return openForReading(path, false, error);
+}
+
+std::unique_ptr<ReadableFile> SmbFileSystem::openSource(const std::string &path, int &error)
+{
+    return openForReading(path, true, error);
+}
+
+bool SmbFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    int error = 0;
+    const std::unique_ptr<SmbReadableFile> file = openForReading(path, true, error);
+    return file && file->stampAtOpen() == stamp;
+}
+
+std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std::uint32_t, int &error)
 {
     const std::optional<std::string> url = urlOf(path);
     if (!url) {
         error = EINVAL;
         return nullptr;
     }
-    // The server itself refuses to open a read-only file for writing.
+    // Never opened where something is already there: a file of another
+    // user of the share is never written. The share gives the access rights.
     SMBCCTX *context = m_session->context();
     errno = 0;
     SMBCFILE *file =
-        smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        smbc_getFunctionOpen(context)(context, url->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (!file) {
+        // The server names a folder in the way by what it is, not by its being there.
         error = smbFailureCode();
+        if (error == EISDIR)
+            error = EEXIST;
         return nullptr;
     }
-    return std::make_unique<SmbWritableFile>(m_session, file);
+    return std::make_unique<SmbWritableFile>(m_session, file, *url);
+}
+
+bool SmbFileSystem::removeOwnLeftover(const std::string &path)
+{
+    // Owners are the server's business: what it lets us delete is ours to take back.
+    SMBCCTX *context = m_session->context();
+    const std::optional<std::string> url = urlOf(path);
+    struct stat info
+    {};
+    return url && smbc_getFunctionStat(context)(context, url->c_str(), &info) == 0
+           && S_ISREG(info.st_mode) && smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
 }
 
 std::string SmbFileSystem::folderIdentity(const std::string &folder)
@@ -225,7 +267,10 @@ std::string SmbFileSystem::folderIdentity(const std::string &folder)
     if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
         || !S_ISDIR(info.st_mode))
         return {};
-    return m_root.identity(folder);
+    // A folder Windows-1251 cannot name has no identity to compare; the
+    // caller then looks whether the two folders are one by other means.
+    const std::optional<std::string> folder1251 = utf8ToCp1251(folder);
+    return folder1251 ? m_root.identity(*folder1251) : std::string();
 }
 
 } // namespace zolvarin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/SmbFiles.h"
 #include "platform/SmbPath.h"
 #include "platform/SmbSession.h"
 
@@ -8,9 +9,10 @@
 
 namespace zolvarin {
 
-// A folder of a share as a file system: paths arrive relative to it
-// ("\DIR\A.TXT", the folder itself as "\"). Attributes are the share's DOS
-// attributes.
+// A folder of a share as a file system: paths arrive relative to it, in the
+// UTF-8 that the share gives and takes ("\DIR\A.TXT", the folder itself as
+// "\"); a path that is not UTF-8 names no file. Attributes are the share's
+// DOS attributes.
 class SmbFileSystem : public FileSystem
 {
 public:
@@ -25,12 +27,22 @@ public:
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
-    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    // Denies writing to other clients while open, so the server refuses the
+    // open while one of them writes the file. A program writing on the
+    // server itself is seen only by the change of the file's times.
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                         int &error) override;
+    bool removeOwnLeftover(const std::string &path) override;
     std::string folderIdentity(const std::string &folder) override;
+    bool canHoldPath(const std::string &path) override;
 
 private:
     // Null for a path that would leave the folder.
     std::optional<std::string> urlOf(const std::string &path) const;
+    std::unique_ptr<SmbReadableFile> openForReading(const std::string &path, bool denyWriters,
+                                                    int &error);
 
     std::shared_ptr<SmbSession> m_session;
     SmbLocation m_root;

@@ -1,5 +1,7 @@
 #include "platform/SmbFiles.h"
 
+#include "platform/WriterProof.h"
+
 #include <libsmbclient.h>
 
 #include <algorithm>
@@ -25,9 +27,18 @@ std::size_t readAheadSize(std::int64_t length)
 } // namespace
 
 SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file,
-                                 std::int64_t length)
-    : m_session(std::move(session)), m_file(file), m_length(length), m_buffer(readAheadSize(length))
+                                 const struct stat &info, FileTraits traits)
+    : m_session(std::move(session)), m_file(file), m_stamp(stampOf(info)), m_traits(traits),
+      m_buffer(readAheadSize(m_stamp.length))
 {
+}
+
+bool SmbReadableFile::unchangedSinceOpen()
+{
+    SMBCCTX *context = m_session->context();
+    struct stat info
+    {};
+    return smbc_getFunctionFstat(context)(context, m_file, &info) == 0 && stampOf(info) == m_stamp;
 }
 
 SmbReadableFile::~SmbReadableFile()
@@ -51,8 +62,8 @@ std::int64_t SmbReadableFile::read(char *buffer, std::size_t size)
     return std::int64_t(delivered);
 }
 
-SmbWritableFile::SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file)
-    : m_session(std::move(session)), m_file(file)
+SmbWritableFile::SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::string url)
+    : m_session(std::move(session)), m_file(file), m_url(std::move(url))
 {
     m_buffer.reserve(TransferBufferSize);
 }
@@ -103,6 +114,13 @@ bool SmbWritableFile::close()
 {
     const bool flushed = !m_failed && m_file && flush();
     const bool closed = closeHandle();
+    if (flushed && closed && m_modified) {
+        // Microseconds: as fine as the call takes them; SMB keeps 100 ns.
+        timeval times[2] = {{m_modified->tv_sec, m_modified->tv_nsec / 1000},
+                            {m_modified->tv_sec, m_modified->tv_nsec / 1000}};
+        SMBCCTX *context = m_session->context();
+        smbc_getFunctionUtimes(context)(context, m_url.c_str(), times);
+    }
     return flushed && closed;
 }
 

@@ -4,9 +4,12 @@
 #include "platform/SmbSession.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 typedef struct _SMBCFILE SMBCFILE;
+struct stat;
 
 namespace zolvarin {
 
@@ -15,34 +18,45 @@ namespace zolvarin {
 class SmbReadableFile : public ReadableFile
 {
 public:
-    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::int64_t length);
+    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, const struct stat &info,
+                    FileTraits traits);
     ~SmbReadableFile() override;
     SmbReadableFile(const SmbReadableFile &) = delete;
     SmbReadableFile &operator=(const SmbReadableFile &) = delete;
 
-    std::int64_t length() override { return m_length; }
+    std::int64_t length() override { return m_stamp.length; }
     std::int64_t read(char *buffer, std::size_t size) override;
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+    bool unchangedSinceOpen() override;
+    FileTraits traits() override { return m_traits; }
 
 private:
     std::shared_ptr<SmbSession> m_session;
     SMBCFILE *m_file;
-    std::int64_t m_length;
+    FileStamp m_stamp;
+    FileTraits m_traits;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
 };
 
 // A file on a share written through a large buffer for the same reason.
+// Its modification time is set by name once it is closed, since closing a
+// written file sets the time anew.
 class SmbWritableFile : public WritableFile
 {
 public:
-    SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file);
+    SmbWritableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::string url);
     ~SmbWritableFile() override;
     SmbWritableFile(const SmbWritableFile &) = delete;
     SmbWritableFile &operator=(const SmbWritableFile &) = delete;
 
     std::int64_t write(const char *data, std::size_t size) override;
+    void keepTraits(const FileTraits &source) override { m_modified = source.modified; }
     bool close() override;
+    // A share offers no file identity to compare; only the program's own
+    // SMB user can reach its files there.
+    bool isStillAt(const std::string &) override { return true; }
 
 private:
     bool flush();
@@ -50,7 +64,9 @@ private:
 
     std::shared_ptr<SmbSession> m_session;
     SMBCFILE *m_file;
+    std::string m_url;
     std::vector<char> m_buffer;
+    std::optional<timespec> m_modified;
     bool m_failed = false;
 };
 

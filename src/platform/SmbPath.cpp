@@ -72,10 +72,10 @@ bool isHostName(const std::string &server)
     });
 }
 
-void appendEncoded(std::string &url, const std::string &component1251)
+void appendEncoded(std::string &url, const std::string &utf8Component)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (const char ch : cp1251ToUtf8(component1251)) {
+    for (const char ch : utf8Component) {
         const auto byte = static_cast<unsigned char>(ch);
         if (isAsciiLetterOrDigit(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
             url += ch;
@@ -124,10 +124,10 @@ std::string SmbLocation::serverUrl() const
 std::string SmbLocation::url(const std::string &relativePath) const
 {
     std::string url = "smb://" + server + "/";
-    appendEncoded(url, share);
+    appendEncoded(url, cp1251ToUtf8(share));
     for (const std::string &part : folder) {
         url += '/';
-        appendEncoded(url, part);
+        appendEncoded(url, cp1251ToUtf8(part));
     }
     for (const std::string &part : components(relativePath)) {
         url += '/';

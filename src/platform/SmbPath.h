@@ -24,15 +24,16 @@ struct SmbLocation
     // a drive's root, and nothing below it may name a place outside it.
     static bool staysInside(const std::string &relativePath);
 
-    // The URL for libsmbclient of a path inside this folder ("\DIR\A.TXT",
-    // "\" for the folder itself). Every component is percent-encoded UTF-8.
+    // The URL for libsmbclient of a path inside this folder, given in UTF-8
+    // ("\DIR\A.TXT", "\" for the folder itself). Every component is
+    // percent-encoded UTF-8.
     std::string url(const std::string &relativePath = {}) const;
     // The share's server only, for asking whether the logon itself succeeds.
     std::string serverUrl() const;
 
-    // Equal for two paths that name the same folder on the same share, as a
-    // share compares names: without regard to the case of any letter of
-    // Windows-1251 (upperLetters1251).
+    // Equal for two paths (relative, in Windows-1251) that name the same
+    // folder on the same share, as a share compares names: without regard to
+    // the case of any letter of Windows-1251 (upperLetters1251).
     std::string identity(const std::string &relativePath) const;
 };
 

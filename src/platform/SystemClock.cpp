@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include <chrono>
+#include <time.h>
 
 namespace zolvarin {
 namespace {
@@ -43,10 +43,13 @@ SystemClock::SystemClock(const QLocale &locale)
 {
 }
 
+// The boot-time clock goes on counting while the machine is suspended, so a
+// period that a suspend spans ends on time at the wake-up.
 std::uint32_t SystemClock::tickCount()
 {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::uint32_t(std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
 }
 
 const std::string &SystemClock::clockText()

@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,9 +44,45 @@ int syncFolder(const std::string &folder)
     return (errno == EINVAL || errno == ENOTSUP) ? 0 : errno;
 }
 
+// The file a save replaces: the path itself or, when it is a symbolic link,
+// the file the link leads to, so that a linked file stays linked and the
+// save lands where the link points.
+std::string savedFile(const std::string &path)
+{
+    std::string file = cp1251ToUtf8(path);
+    // As many links in a row as the kernel follows.
+    for (int link = 0; link < 40; ++link) {
+        struct stat info
+        {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(std::size_t(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(file.c_str(), target.data(), target.size());
+        if (length <= 0)
+            break;
+        target.resize(std::size_t(length));
+        const std::size_t slash = file.rfind('/');
+        file = (target.front() == '/' || slash == std::string::npos)
+                   ? target
+                   : file.substr(0, slash + 1) + target;
+    }
+    return file;
+}
+
 std::string stagingPath(const std::string &path)
 {
-    return cp1251ToUtf8(path) + ".new";
+    return savedFile(path) + ".new";
+}
+
+// A file replaced by root keeps its owner, so that a start with sudo leaves
+// the user's files the user's.
+int keepOwner(int fd, const std::string &file)
+{
+    struct stat info
+    {};
+    if (::geteuid() != 0 || ::stat(file.c_str(), &info) != 0)
+        return 0;
+    return ::fchown(fd, info.st_uid, info.st_gid) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -60,15 +97,17 @@ bool pathExists(const std::string &path)
 ReadResult readWholeFile(const std::string &path, std::string &bytes)
 {
     bytes.clear();
-    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking, so that a FIFO in the file's place cannot hang the
+    // program: it is refused like every other file that is not a regular one.
+    FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return {false, errno};
     struct stat info
     {};
     if (::fstat(fd.get(), &info) != 0)
         return {false, errno};
-    if (S_ISDIR(info.st_mode))
-        return {false, EISDIR};
+    if (!S_ISREG(info.st_mode))
+        return {false, S_ISDIR(info.st_mode) ? EISDIR : EINVAL};
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -116,7 +155,9 @@ int stageFile(const std::string &path, std::string_view bytes, mode_t mode)
     FileDescriptor fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (fd.get() < 0)
         return errno;
-    int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
+    int error = keepOwner(fd.get(), savedFile(path));
+    if (error == 0 && ::fchmod(fd.get(), mode) != 0)
+        error = errno;
     if (error == 0)
         error = writeAll(fd.get(), bytes);
     if (error == 0 && ::fsync(fd.get()) != 0)
@@ -130,7 +171,7 @@ int stageFile(const std::string &path, std::string_view bytes, mode_t mode)
 
 int commitStagedFile(const std::string &path)
 {
-    const std::string target = cp1251ToUtf8(path);
+    const std::string target = savedFile(path);
     if (::rename(stagingPath(path).c_str(), target.c_str()) != 0) {
         const int error = errno;
         discardStagedFile(path);

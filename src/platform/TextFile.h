@@ -14,7 +14,7 @@ bool pathExists(const std::string &path);
 
 struct ReadResult
 {
-    bool opened = false; // a folder is not opened as a file
+    bool opened = false; // only a regular file is opened: no folder, FIFO or device
     int error = 0;       // errno code of the failure, 0 when the whole file was read
 };
 ReadResult readWholeFile(const std::string &path, std::string &bytes);
@@ -31,9 +31,11 @@ int createWithText(const std::string &path, std::string_view bytes);
 bool appendText(const std::string &path, std::string_view bytes);
 
 // Writes a new file beside `path`, makes it durable and renames it over
-// `path`, so a crash or a full disk never leaves a torn file. The file gets
-// exactly `mode`. 0 on success, otherwise the errno code; the old file is then
-// untouched.
+// `path`, so a crash or a full disk never leaves a torn file. A `path` that is
+// a symbolic link is written through: the new file goes beside the file the
+// link leads to and replaces that one. The file gets exactly `mode`, and
+// under root the owner of the file it replaces. 0 on success, otherwise the
+// errno code; the old file is then untouched.
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode);
 
 // The two halves of replaceFile, for files that must all be written before

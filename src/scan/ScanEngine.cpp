@@ -35,6 +35,19 @@ private:
     TimerSwitch &m_timer;
 };
 
+// Runs a step however the scope ends.
+template <class Step> class AtScopeEnd
+{
+public:
+    explicit AtScopeEnd(Step step) : m_step(std::move(step)) {}
+    ~AtScopeEnd() { m_step(); }
+    AtScopeEnd(const AtScopeEnd &) = delete;
+    AtScopeEnd &operator=(const AtScopeEnd &) = delete;
+
+private:
+    Step m_step;
+};
+
 constexpr int kMinimumPeriod = 1;
 constexpr int kMaximumPeriod = 60;
 
@@ -60,8 +73,12 @@ ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
 
 void ScanEngine::start()
 {
+    if (lockRefused())
+        return;
     m_window.display.setTitle("Zolvarin");
-    m_window.display.showWorkPage();
+    // Leaving the settings page saves them; a save that fails ends Start.
+    if (!m_window.display.showWorkPage())
+        return;
     m_counters = {};
     PeriodBox &period = m_window.period;
     if (!IsNumberText(period.text()))
@@ -83,6 +100,23 @@ void ScanEngine::stop()
     m_window.display.showScanning(false);
     m_window.display.setTitle("Zolvarin");
     showFullPeriod();
+    releaseLockWhenIdle();
+}
+
+// The lock is held from Start until the scan is stopped and the last run it
+// began has ended, and for the length of a run on demand.
+bool ScanEngine::lockRefused()
+{
+    const std::optional<std::string> refusal = m_services.folder.takeScanLock();
+    if (refusal)
+        m_services.prompter.error(*refusal);
+    return refusal.has_value();
+}
+
+void ScanEngine::releaseLockWhenIdle()
+{
+    if (!m_scanning && !isBusy())
+        m_services.folder.releaseScanLock();
 }
 
 void ScanEngine::showFullPeriod()
@@ -101,10 +135,27 @@ void ScanEngine::tick()
     m_window.timer.switchOff();
     m_window.status.setTime(m_services.clock.clockText());
     m_window.status.setInfoProcess({});
+    // Declared first, so it comes after the cycle has let go.
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     try {
-        TimerBackOn timerBackOn(m_window.timer);
-        countDown();
+        const TimerBackOn timerBackOn(m_window.timer);
+        try {
+            countDown();
+        } catch (const RunCutShort &) {
+            throw;
+        } catch (const std::exception &error) {
+            // Shown while the timer is still off, so no cycle starts under the
+            // box and there is never more than one; the period counts from
+            // its answer.
+            m_services.prompter.error(error.what());
+            restartPeriod();
+            return;
+        }
     } catch (const RunCutShort &) {
+        endCutShort();
+        return;
+    }
+    if (m_cutShortAsked) {
         endCutShort();
         return;
     }
@@ -136,6 +187,7 @@ void ScanEngine::runCycle()
 {
     const Raised underWay(m_cycleUnderWay);
     try {
+        m_services.folder.catchUp();
         dropDrives();
         log(cp1251Text(u"С Т А Р Т"));
         ChannelListStore &channels = m_window.channels;
@@ -162,6 +214,10 @@ void ScanEngine::runCycle()
         dropDrives();
         log(cp1251Text(u"С Т О П"));
         m_window.display.setGauge(m_gaugeMaximum, m_gaugeMaximum - m_counters.seconds);
+    } catch (const RunCutShort &) {
+        logStopOfCutShortCycle();
+        restartPeriod();
+        throw;
     } catch (...) {
         restartPeriod();
         throw;
@@ -169,33 +225,58 @@ void ScanEngine::runCycle()
     restartPeriod();
 }
 
+void ScanEngine::logStopOfCutShortCycle()
+{
+    // The program is closing: a log that cannot be written must not keep it open.
+    try {
+        log(cp1251Text(u"С Т О П"));
+    } catch (const std::exception &) {
+    }
+}
+
+// The period may have changed with the settings another program saved.
 void ScanEngine::restartPeriod()
 {
     m_cycleStartTick = m_services.clock.tickCount();
     m_counters = {};
+    m_gaugeMaximum = periodSeconds(m_window.period.inSeconds(), m_window.period.value());
     ++m_cyclesEnded;
 }
 
 void ScanEngine::runChannelNow(int index)
 {
+    if (lockRefused())
+        return;
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     const Raised underWay(m_runUnderWay);
     try {
         RunChannel(m_runTools, true, index);
     } catch (const RunCutShort &) {
         endCutShort();
+        return;
     }
+    // Asked for after the run's last dispatch point: whoever asked still
+    // waits for the run to let go.
+    if (m_cutShortAsked)
+        endCutShort();
 }
 
 bool ScanEngine::runChangedChannel(int index)
 {
     if (!m_scanning || isBusy())
         return false;
+    // The run may stop the scan (an error with "stop if error"): the lock
+    // goes once it has ended.
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     const Raised underWay(m_runUnderWay);
     try {
         RunChannel(m_runTools, false, index, RunStart::AtOnce);
     } catch (const RunCutShort &) {
         endCutShort();
+        return true;
     }
+    if (m_cutShortAsked)
+        endCutShort();
     return true;
 }
 

@@ -31,6 +31,7 @@ struct ScanServices
     EventWaiter &waiter;
     FileSystem &fileSystem;
     NetDrives &netDrives;
+    ScanFolder &folder;
 };
 
 // The scanning state with its period counters, the scan cycle driven by the
@@ -48,16 +49,21 @@ public:
     bool isBusy() const { return m_cycleUnderWay || m_runUnderWay; }
 
     // Start and Stop. Stop takes effect between channels: a run under way
-    // goes on to its end.
+    // goes on to its end. Start does nothing when the "Работа" page cannot be
+    // shown (the settings page could not save), and is refused, with a box
+    // that says why, while another program scans the folder.
     void start();
     void stop();
 
     // One tick of Timer1: the clock, the period count and, when the period
     // has elapsed, the cycle over every channel. An error that ends a cycle
-    // restarts the period, so a failing channel is not retried every second.
+    // is shown in one error box while the timer stays off, and the period
+    // restarts when it is answered: a failing channel is never retried under
+    // its own box.
     void tick();
 
-    // Runs the channel once whether or not its check mark is set.
+    // Runs the channel once whether or not its check mark is set; refused
+    // like Start while another program scans the folder.
     void runChannelNow(int index);
 
     // Runs an enabled channel at once, without the pause before it, because
@@ -82,7 +88,10 @@ private:
     void restartPeriod();
     void log(const std::string &line);
     void dropDrives();
+    void logStopOfCutShortCycle();
     void endCutShort();
+    bool lockRefused();
+    void releaseLockWhenIdle();
 
     ScanWindow m_window;
     ScanServices m_services;

@@ -2,6 +2,7 @@
 
 #include "platform/WindowPorts.h"
 
+#include <optional>
 #include <string>
 
 namespace zolvarin {
@@ -26,8 +27,8 @@ public:
     // Start and Stop enabled, the about button shown, as the state asks.
     virtual void showScanning(bool scanning) = 0;
     // Brings the "Работа" page forward the way a user's click does, through
-    // the page change's own handler.
-    virtual void showWorkPage() = 0;
+    // the page change's own handler; false when that handler refused it.
+    virtual bool showWorkPage() = 0;
 };
 
 // The scan period field and its unit.
@@ -57,6 +58,20 @@ class EventWaiter
 public:
     virtual ~EventWaiter() = default;
     virtual void waitForEvents(int maxMilliseconds) = 0;
+};
+
+// The folder whose channels are scanned, as other programs may share it: one
+// program scans it at a time, and another may edit its files meanwhile.
+class ScanFolder
+{
+public:
+    virtual ~ScanFolder() = default;
+    // Makes this program the folder's one scanner; the text that says why
+    // not (Windows-1251) when another program scans it.
+    virtual std::optional<std::string> takeScanLock() = 0;
+    virtual void releaseScanLock() = 0;
+    // Before a cycle: takes in the folder's files as other programs left them.
+    virtual void catchUp() = 0;
 };
 
 } // namespace zolvarin

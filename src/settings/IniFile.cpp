@@ -37,6 +37,10 @@ bool folderWritable(const std::string &utf8Path)
 void writeValue(const std::string &path, const std::string &section, const std::string &key,
                 const std::string &value)
 {
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw Error(cp1251Text(u"Значение \"") + key
+                    + cp1251Text(u"\" содержит перевод строки, а файл настроек ") + path
+                    + cp1251Text(u" хранит каждое значение в одной строке. Исправьте значение."));
     const Error refused("Unable to write to " + path);
     const std::string utf8Path = cp1251ToUtf8(path);
     struct stat info
@@ -64,15 +68,33 @@ void writeValue(const std::string &path, const std::string &section, const std::
 
 } // namespace
 
-std::string ReadIniStr(const std::string &path, const std::string &section, const std::string &key)
+IniFileText::IniFileText(const std::string &path)
 {
-    std::string bytes;
-    const ReadResult read = readWholeFile(path, bytes);
+    const ReadResult read = readWholeFile(path, m_bytes);
     if (!read.opened || read.error != 0)
-        return {};
-    std::string value = FindIniValue(bytes, section, key).value_or(std::string());
+        m_bytes.clear();
+}
+
+std::string IniFileText::readStr(const std::string &section, const std::string &key) const
+{
+    std::string value = FindIniValue(m_bytes, section, key).value_or(std::string());
     CutSpaces(value);
     return value;
+}
+
+int IniFileText::readInt(const std::string &section, const std::string &key) const
+{
+    return IniInteger(readStr(section, key)).value_or(-1);
+}
+
+bool IniFileText::readBool(const std::string &section, const std::string &key) const
+{
+    return IniInteger(readStr(section, key)).value_or(0) != 0;
+}
+
+std::string ReadIniStr(const std::string &path, const std::string &section, const std::string &key)
+{
+    return IniFileText(path).readStr(section, key);
 }
 
 void WriteIniStr(const std::string &path, const std::string &section, const std::string &key,
@@ -84,7 +106,7 @@ void WriteIniStr(const std::string &path, const std::string &section, const std:
 
 int ReadIniInt(const std::string &path, const std::string &section, const std::string &key)
 {
-    return IniInteger(ReadIniStr(path, section, key)).value_or(-1);
+    return IniFileText(path).readInt(section, key);
 }
 
 void WriteIniInt(const std::string &path, const std::string &section, const std::string &key, int value)
@@ -94,7 +116,7 @@ void WriteIniInt(const std::string &path, const std::string &section, const std:
 
 bool ReadIniBool(const std::string &path, const std::string &section, const std::string &key)
 {
-    return IniInteger(ReadIniStr(path, section, key)).value_or(0) != 0;
+    return IniFileText(path).readBool(section, key);
 }
 
 void WriteIniBool(const std::string &path, const std::string &section, const std::string &key,

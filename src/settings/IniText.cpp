@@ -59,21 +59,32 @@ Line classified(std::string_view text, Line line)
     return line;
 }
 
+// A UTF-8 byte-order mark at the start is not part of the first line, as the
+// profile functions see it; it stays in the text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::size_t firstLineBegin(std::string_view text)
+{
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+Line lineAt(std::string_view text, std::size_t begin)
+{
+    Line line;
+    line.begin = begin;
+    const std::size_t feed = text.find('\n', begin);
+    line.end = feed == std::string_view::npos ? text.size() : feed + 1;
+    line.contentEnd = feed == std::string_view::npos ? text.size() : feed;
+    if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
+        --line.contentEnd;
+    return classified(text, line);
+}
+
 std::vector<Line> linesOf(std::string_view text)
 {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        Line line;
-        line.begin = begin;
-        const std::size_t feed = text.find('\n', begin);
-        line.end = feed == std::string_view::npos ? text.size() : feed + 1;
-        line.contentEnd = feed == std::string_view::npos ? text.size() : feed;
-        if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
-            --line.contentEnd;
-        lines.push_back(classified(text, line));
-        begin = line.end;
-    }
+    for (std::size_t begin = firstLineBegin(text); begin < text.size(); begin = lines.back().end)
+        lines.push_back(lineAt(text, begin));
     return lines;
 }
 
@@ -138,17 +149,40 @@ std::optional<std::uint32_t> digitsValue(std::string_view digits, unsigned base)
     return std::uint32_t(value);
 }
 
+// The text with its last line ended, so that what is added starts a line of
+// its own. A CR alone at the very end ends the line for the reader; it gets
+// its LF, or a line added after it would read as part of that line.
+std::string withLastLineEnded(std::string_view text)
+{
+    std::string result(text);
+    if (result.ends_with('\r'))
+        result += '\n';
+    else if (!result.empty() && !result.ends_with('\n'))
+        result += "\r\n";
+    return result;
+}
+
 } // namespace
 
+// Line by line without keeping the lines, so that a huge file costs one pass
+// and no more memory than itself.
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
                                         std::string_view key)
 {
-    const std::vector<Line> lines = linesOf(text);
-    const SectionLines found = findSection(lines, section);
-    const Line *line = found.found ? findKey(lines, found, key) : nullptr;
-    if (!line)
-        return std::nullopt;
-    return std::string(unquoted(line->value).substr(0, MaxIniValueLength));
+    bool inSection = false;
+    for (std::size_t begin = firstLineBegin(text); begin < text.size();) {
+        const Line line = lineAt(text, begin);
+        begin = line.end;
+        if (line.kind == Line::Kind::Section) {
+            // Only the first section of the name counts.
+            if (inSection)
+                return std::nullopt;
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == Line::Kind::Key && sameName(line.name, key)) {
+            return std::string(unquoted(line.value).substr(0, MaxIniValueLength));
+        }
+    }
+    return std::nullopt;
 }
 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
@@ -157,14 +191,13 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const std::vector<Line> lines = linesOf(text);
     const SectionLines found = findSection(lines, section);
-    std::string result(text);
     if (!found.found) {
-        if (!result.empty() && !result.ends_with('\n'))
-            result += "\r\n";
+        std::string result = withLastLineEnded(text);
         if (!result.empty())
             result += "\r\n";
         return result + "[" + std::string(section) + "]\r\n" + keyLine + "\r\n";
     }
+    std::string result(text);
     if (const Line *line = findKey(lines, found, key))
         return result.replace(line->begin, line->contentEnd - line->begin, keyLine);
 
@@ -174,8 +207,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     while (last > found.header && lines[last].blank)
         --last;
     const Line &after = lines[last];
-    if (after.end == after.contentEnd)
-        return result.insert(after.end, "\r\n" + keyLine);
+    if (after.end == text.size() && !text.ends_with('\n'))
+        return withLastLineEnded(text) + keyLine;
     return result.insert(after.end, keyLine + "\r\n");
 }
 

@@ -50,17 +50,17 @@ std::string SettingsFileName(const std::string &appDir)
 
 void LoadSettings(const std::string &appDir, SettingsControls &controls)
 {
-    const std::string file = SettingsFileName(appDir);
-    controls.setUnitIndex(std::clamp(ReadIniInt(file, kPeriodSection, kTypeTime), 0, 1));
-    controls.setPeriodValue(std::clamp(ReadIniInt(file, kPeriodSection, kValueTime), 1, 60));
+    const IniFileText file(SettingsFileName(appDir));
+    controls.setUnitIndex(std::clamp(file.readInt(kPeriodSection, kTypeTime), 0, 1));
+    controls.setPeriodValue(std::clamp(file.readInt(kPeriodSection, kValueTime), 1, 60));
     for (const Option option : kErrorAndAttributeOptions)
-        controls.setChecked(option, ReadIniBool(file, kOptionsSection, keyOf(option)));
+        controls.setChecked(option, file.readBool(kOptionsSection, keyOf(option)));
     ApplyErrorOptionRule(controls);
-    controls.setChecked(Option::YesProt, ReadIniBool(file, kOptionsSection, keyOf(Option::YesProt)));
-    controls.setLogName(LogFileName(ReadIniStr(file, kOptionsSection, kNameProt), appDir));
+    controls.setChecked(Option::YesProt, file.readBool(kOptionsSection, keyOf(Option::YesProt)));
+    controls.setLogName(LogFileName(file.readStr(kOptionsSection, kNameProt), appDir));
     ApplyLogControlsRule(controls);
     controls.setChecked(Option::InstantChannels,
-                        ReadIniBool(file, kInstantSection, keyOf(Option::InstantChannels)));
+                        file.readBool(kInstantSection, keyOf(Option::InstantChannels)));
 }
 
 void SaveSettings(const std::string &appDir, const SettingsControls &controls)

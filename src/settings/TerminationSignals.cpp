@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -17,10 +18,10 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // byte to a pipe that the event loop watches.
 int g_pipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int)
+extern "C" void onTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t ignored = ::write(g_pipe[1], &byte, 1);
     errno = savedErrno;
 }
@@ -63,9 +64,14 @@ TerminationSignals::~TerminationSignals()
 
 void TerminationSignals::drain()
 {
+    // A burst of the same signal counts once.
+    std::set<int> arrived;
     char bytes[64];
-    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {}
-    emit received();
+    ssize_t got = 0;
+    while ((got = ::read(g_pipe[0], bytes, sizeof bytes)) > 0)
+        arrived.insert(bytes, bytes + got);
+    for (const int signalNumber : arrived)
+        emit received(signalNumber);
 }
 
 } // namespace zolvarin

@@ -8,7 +8,8 @@ namespace zolvarin {
 
 // Turns SIGTERM, SIGINT and SIGHUP (log-out, shut-down, Ctrl+C) into the
 // `received` signal on the event loop, so they end the program through its
-// ordinary close instead of killing it with its lists and settings unsaved.
+// ordinary close instead of killing it with its lists and settings unsaved
+// (a service takes SIGHUP as its reload instead).
 // One at a time in the process; the signals get their default action back
 // when it goes.
 class TerminationSignals : public QObject
@@ -20,7 +21,7 @@ public:
     ~TerminationSignals() override;
 
 signals:
-    void received();
+    void received(int signalNumber);
 
 private:
     void drain();

@@ -21,14 +21,14 @@ CopyGroup::CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSour
 {
 }
 
-void CopyGroup::add(const FileEntry &entry, std::string sourcePath,
+void CopyGroup::add(const FileEntry &entry, std::string sourcePath, const FileStamp &sourceStamp,
                     std::unique_ptr<TemporaryTarget> copy, std::uint32_t tick)
 {
     if (m_waiting.empty())
         m_firstTick = tick;
     m_bytes += entry.length;
     m_caselessNames.insert(caseless(entry.name));
-    m_waiting.push_back({entry, std::move(sourcePath), std::move(copy)});
+    m_waiting.push_back({entry, std::move(sourcePath), sourceStamp, std::move(copy)});
 }
 
 bool CopyGroup::isDue(std::uint32_t tick) const
@@ -55,7 +55,7 @@ std::vector<CopyGroup::Finished> CopyGroup::complete()
 
     const bool durable = m_fileSystem.flushContents(m_folder);
     for (Waiting &file : waiting) {
-        const bool renamed = durable && file.copy->rename();
+        const bool renamed = durable && (!file.copy || file.copy->rename());
         finished.push_back({std::move(file.entry), renamed ? Outcome::Copied : Outcome::Failed});
     }
     // A deletion that a power loss could keep while losing the rename would
@@ -63,7 +63,9 @@ std::vector<CopyGroup::Finished> CopyGroup::complete()
     if (!m_fileSystem.flushFolder(m_folder) || !m_deleteSources)
         return finished;
     for (std::size_t index = 0; index < waiting.size(); ++index) {
-        if (finished[index].outcome != Outcome::Copied)
+        // A source written to since its copy holds more than the target.
+        if (finished[index].outcome != Outcome::Copied
+            || !m_fileSystem.isUnchanged(waiting[index].sourcePath, waiting[index].sourceStamp))
             continue;
         // A read-only source could not be removed otherwise.
         if (finished[index].entry.attributes != AttrArchive)

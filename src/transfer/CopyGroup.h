@@ -30,7 +30,8 @@ public:
 
     enum class Outcome {
         Failed, // the copy could not be made durable: the target is as it was
-        Copied, // durable under the target name (moving: the source stays)
+        Copied, // durable under the target name (moving: the source stays,
+                // also when it was written to since its copy)
         Moved,  // and the source deleted
     };
     struct Finished
@@ -41,13 +42,18 @@ public:
 
     CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources, Limits limits = kLimits);
 
-    // `tick` is the clock's millisecond count when the copy ended.
-    void add(const FileEntry &entry, std::string sourcePath, std::unique_ptr<TemporaryTarget> copy,
-             std::uint32_t tick);
+    // `tick` is the clock's millisecond count when the copy ended; the
+    // source is deleted (moving) only while it is still as `sourceStamp`
+    // says. A null copy stands for a target already in place that equals
+    // the source: it is made durable like a copy, then its source deleted.
+    void add(const FileEntry &entry, std::string sourcePath, const FileStamp &sourceStamp,
+             std::unique_ptr<TemporaryTarget> copy, std::uint32_t tick);
     bool isDue(std::uint32_t tick) const;
     // Whether a waiting copy has this name as a share would compare it,
     // without regard to case: its target must be in place before another
-    // file of that name is looked for or copied.
+    // file of that name is looked for or copied. Shown names are compared
+    // (FileEntry::name), so names that only show alike count as alike too:
+    // erring that way costs an early flush, never a file.
     bool holdsNameLike(const std::string &name) const;
 
     // Finishes every waiting copy and empties the group; what became of
@@ -59,6 +65,7 @@ private:
     {
         FileEntry entry;
         std::string sourcePath;
+        FileStamp sourceStamp;
         std::unique_ptr<TemporaryTarget> copy;
     };
 

@@ -1,8 +1,11 @@
 #include "transfer/FileCopy.h"
 
+#include "platform/Encoding.h"
 #include "transfer/FolderPath.h"
 #include "transfer/TemporaryTarget.h"
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zolvarin {
@@ -42,50 +45,121 @@ private:
     std::string m_text;
 };
 
-} // namespace
+// What a block loop hands each block to: the bytes it took, -1 on an error.
+// The loop's last block is empty.
+using BlockSink = std::function<std::int64_t(const char *data, std::size_t size)>;
 
-std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
-                                                 const std::string &sourcePath,
-                                                 const std::string &targetPath)
+// Reads the source to its end block by block, showing the progress and
+// dispatching the window's events around every block, and hands each block
+// to `take`. True when every block was taken whole and the source is as it
+// was when opened: a source that changed meanwhile was not read whole.
+bool passBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
+                const BlockSink &take)
 {
-    ProgressText progress(fileNamePart(sourcePath));
-    context.status.setInfoProcess(progress.at(0));
-    context.events.processEvents();
-
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    int error = 0;
-    const std::unique_ptr<ReadableFile> source = context.fileSystem.openRead(sourcePath, error);
-    if (!source)
-        return nullptr;
-    const std::int64_t length = source->length();
-    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath);
-
+    const std::int64_t length = source.length();
     std::int64_t done = 0;
     for (;;) {
         context.events.processEvents();
-        const std::int64_t got = source->read(buffer.get(), kBlockSize);
+        const std::int64_t got = source.read(buffer.get(), kBlockSize);
         if (got < 0)
-            return nullptr;
+            return false;
         context.events.processEvents();
-        const std::int64_t put = got > 0 ? target->write(buffer.get(), std::size_t(got)) : 0;
+        const std::int64_t put = take(buffer.get(), std::size_t(got));
         if (put < 0)
-            return nullptr;
+            return false;
         context.events.processEvents();
         done += got;
         context.status.setInfoProcess(progress.at(roundedPercent(done, length)));
         context.status.setTime(context.clock.clockText());
         context.events.processEvents();
         if (put != got)
-            return nullptr;
+            return false;
         if (got == 0)
-            return target->close() ? std::move(target) : nullptr;
+            return source.unchangedSinceOpen();
     }
+}
+
+// The source as a copy takes it, with the progress at 0 per cent shown
+// first; null when it cannot be opened or another program still writes it.
+std::unique_ptr<ReadableFile> openSourceShowingProgress(const TransferContext &context,
+                                                        const std::string &sourcePath,
+                                                        ProgressText &progress, FileStamp &sourceStamp)
+{
+    context.status.setInfoProcess(progress.at(0));
+    context.events.processEvents();
+    int error = 0;
+    std::unique_ptr<ReadableFile> source = context.fileSystem.openSource(sourcePath, error);
+    if (source)
+        sourceStamp = source->stampAtOpen();
+    return source;
+}
+
+// Up to `size` bytes, fewer only at the end of the file; -1 on an error.
+std::int64_t readWhole(ReadableFile &file, char *buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t got = file.read(buffer + done, size - done);
+        if (got <= 0)
+            return got < 0 ? -1 : std::int64_t(done);
+        done += std::size_t(got);
+    }
+    return std::int64_t(done);
+}
+
+} // namespace
+
+std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
+                                                 const std::string &sourcePath,
+                                                 const std::string &targetPath, FileStamp &sourceStamp)
+{
+    ProgressText progress(shownName(fileNamePart(sourcePath)));
+    const std::unique_ptr<ReadableFile> source =
+        openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
+    // A name the To side cannot hold fails like a source that cannot be opened.
+    if (!source || !context.fileSystem.canHoldPath(targetPath))
+        return nullptr;
+    const FileTraits traits = source->traits();
+    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath,
+                                                    traits.permissions.value_or(kDefaultPermissions));
+    const bool copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
+        return size > 0 ? target->write(data, size) : 0;
+    });
+    if (!copied)
+        return nullptr;
+    target->keepTraits(traits);
+    return target->close() ? std::move(target) : nullptr;
+}
+
+bool targetEqualsSource(const TransferContext &context, const std::string &sourcePath,
+                        const std::string &targetPath, FileStamp &sourceStamp)
+{
+    ProgressText progress(shownName(fileNamePart(sourcePath)));
+    const std::unique_ptr<ReadableFile> source =
+        openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
+    int error = 0;
+    const std::unique_ptr<ReadableFile> target =
+        source ? context.fileSystem.openRead(targetPath, error) : nullptr;
+    if (!target || target->length() != source->length())
+        return false;
+    const auto targetBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    return passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
+        // At the source's end one byte is asked for: a target that goes on
+        // beyond it differs.
+        const std::int64_t got = readWhole(*target, targetBlock.get(), size > 0 ? size : 1);
+        return got == std::int64_t(size) && std::memcmp(data, targetBlock.get(), size) == 0
+                   ? got
+                   : std::int64_t(-1);
+    });
 }
 
 bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,
                           const std::string &targetPath)
 {
-    const std::unique_ptr<TemporaryTarget> copy = copyToTemporary(context, sourcePath, targetPath);
+    FileStamp sourceStamp;
+    const std::unique_ptr<TemporaryTarget> copy =
+        copyToTemporary(context, sourcePath, targetPath, sourceStamp);
     FileSystem &files = context.fileSystem;
     return copy && files.flushContents(copy->folder()) && copy->rename()
            && files.flushFolder(copy->folder());

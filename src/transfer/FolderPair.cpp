@@ -2,8 +2,6 @@
 
 #include "transfer/TemporaryTarget.h"
 
-#include <random>
-
 namespace zolvarin {
 
 FolderPair::FolderPair(FileSystem &fileSystem, std::string from, std::string to)
@@ -25,10 +23,9 @@ bool FolderPair::probe()
 {
     // A name no real file has, of the kind the sweeps pass over, so that a
     // probe left behind by a crash is never listed or copied.
-    const std::string name = temporaryNameFor(std::to_string(std::random_device()()) + ':'
-                                              + std::to_string(std::random_device()()));
+    const std::string name = freshTemporaryName();
     int error = 0;
-    if (!m_fileSystem.create(m_to + name, error))
+    if (!m_fileSystem.create(m_to + name, kDefaultPermissions, error))
         return false; // the copy itself will say what is wrong with the To folder
     const bool seen = m_fileSystem.stat(m_from + name).has_value();
     m_fileSystem.deleteFile(m_to + name);

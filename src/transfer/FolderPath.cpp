@@ -1,6 +1,7 @@
 #include "transfer/FolderPath.h"
 
 #include "model/TextRules.h"
+#include "platform/Encoding.h"
 
 namespace zolvarin {
 
@@ -15,6 +16,12 @@ void NormalizeDir(std::string &folder)
         folder.push_back(separator);
     if (drive)
         UpCaseStr1251(folder);
+}
+
+std::string nativeFolder(std::string folder)
+{
+    NormalizeDir(folder);
+    return cp1251ToUtf8(folder);
 }
 
 } // namespace zolvarin

@@ -12,4 +12,8 @@ namespace zolvarin {
 // its case, which on a POSIX file system names the folder. Empty stays empty.
 void NormalizeDir(std::string &folder);
 
+// A folder text of the model, normalised, as the file system takes it: the
+// names an enumeration gives are appended to this.
+std::string nativeFolder(std::string folder);
+
 } // namespace zolvarin

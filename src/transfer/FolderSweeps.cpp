@@ -92,8 +92,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     to.list.clear();
     for (TextField *field : {&from.countBox, &to.countBox, &from.sizeBox, &to.sizeBox})
         field->setText({});
-    NormalizeDir(fromFolder);
-    NormalizeDir(toFolder);
+    fromFolder = nativeFolder(std::move(fromFolder));
+    toFolder = nativeFolder(std::move(toFolder));
     FileSystem &files = context.fileSystem;
     FolderPair folders(files, fromFolder, toFolder);
 
@@ -104,18 +104,25 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     try {
         FileEntry entry;
         for (MatchingFiles matching(files, fromFolder, mask); matching.next(entry);) {
-            const std::string source = fromFolder + entry.name;
-            const std::string target = toFolder + entry.name;
+            const std::string source = fromFolder + entry.nativeName;
+            const std::string target = toFolder + entry.nativeName;
             showClock(context);
             resetAttributesIfAsked(context, source);
             if (group.holdsNameLike(entry.name))
                 finishGroup(true);
-            if ((!overwrite && files.stat(target)) || folders.isOneFolder())
+            // Moving, the same file already in place is a move cut off after
+            // its copy was renamed: it is finished. Any other file of the
+            // name is left alone.
+            const std::optional<FileEntry> existing = overwrite ? std::nullopt : files.stat(target);
+            if ((existing && (transfer == Transfer::Copy || existing->length != entry.length))
+                || folders.isOneFolder())
                 continue;
-            std::unique_ptr<TemporaryTarget> copy = copyToTemporary(context, source, target);
-            if (!copy)
+            FileStamp sourceStamp;
+            std::unique_ptr<TemporaryTarget> copy;
+            if (existing ? !targetEqualsSource(context, source, target, sourceStamp)
+                         : !(copy = copyToTemporary(context, source, target, sourceStamp)))
                 continue;
-            group.add(entry, source, std::move(copy), context.clock.tickCount());
+            group.add(entry, source, sourceStamp, std::move(copy), context.clock.tickCount());
             if (group.isDue(context.clock.tickCount()))
                 finishGroup(true);
         }
@@ -138,14 +145,14 @@ void ViewFolder(const TransferContext &context, std::string folder, std::string 
     fileList.clear();
     countBox.setText({});
     sizeBox.setText({});
-    NormalizeDir(folder);
+    folder = nativeFolder(std::move(folder));
 
     Side side{fileList, countBox, sizeBox};
     FileEntry entry;
     for (MatchingFiles files(context.fileSystem, folder, std::move(mask)); files.next(entry);) {
         side.record(entry);
         showClock(context);
-        resetAttributesIfAsked(context, folder + entry.name);
+        resetAttributesIfAsked(context, folder + entry.nativeName);
         context.events.processEvents();
     }
     side.totals.show(countBox, sizeBox);

@@ -24,7 +24,7 @@ bool MatchingFiles::isPlainName(const std::string &name)
 bool MatchingFiles::next(FileEntry &entry)
 {
     while (m_enumeration->next(entry)) {
-        if (entry.length > 0 && isPlainName(entry.name) && !isTemporaryName(entry.name)
+        if (entry.length > 0 && isPlainName(entry.nativeName) && !isTemporaryName(entry.nativeName)
             && m_mask.matches(entry.name))
             return true;
     }

@@ -9,8 +9,8 @@
 namespace zolvarin {
 
 // The files of a folder that take part in a sweep, in the order the file
-// system gives them: those matching the mask (trimmed; empty means "*.*")
-// with a length above zero. Passed over as well: a name that could reach
+// system gives them: those whose shown name matches the mask (trimmed; empty
+// means "*.*") with a length above zero. Passed over as well: a name that could reach
 // outside the folder (a path separator in it, "." or "..") and the temporary
 // file of an unfinished copy, which is not a real file.
 class MatchingFiles

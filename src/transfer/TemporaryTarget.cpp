@@ -3,7 +3,9 @@
 #include "platform/Error.h"
 #include "transfer/FolderPath.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <random>
 
 namespace zolvarin {
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr std::string_view kPrefix = ".zolvarin-";
 constexpr std::string_view kSuffix = ".part";
 constexpr std::size_t kHashDigits = 16;
+// Fresh names collide by chance only once in 2^64.
+constexpr int kFreshNameAttempts = 4;
 
 // FNV-1a: a fixed-length name whatever the length of the target's name, so
 // the temporary name never runs into the file system's name limit.
@@ -29,14 +33,25 @@ bool isHexDigit(char ch)
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
 }
 
+std::string temporaryNameWith(std::uint64_t number)
+{
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
+    return std::string(kPrefix) + digits + std::string(kSuffix);
+}
+
 } // namespace
 
 std::string temporaryNameFor(std::string_view targetName)
 {
-    char digits[kHashDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx",
-                  static_cast<unsigned long long>(nameHash(targetName)));
-    return std::string(kPrefix) + digits + std::string(kSuffix);
+    return temporaryNameWith(nameHash(targetName));
+}
+
+std::string freshTemporaryName()
+{
+    // The system's random source, 64 bits of it.
+    std::random_device random;
+    return temporaryNameWith(std::uint64_t(random()) << 32 | random());
 }
 
 bool isTemporaryName(std::string_view name)
@@ -52,7 +67,8 @@ bool isTemporaryName(std::string_view name)
     return true;
 }
 
-TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath)
+TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
+                                 std::uint32_t permissions)
     : m_fileSystem(fileSystem), m_targetPath(std::move(targetPath))
 {
     // Creating the temporary file would succeed where the target itself may
@@ -62,7 +78,14 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath)
 
     m_temporaryPath = folder() + temporaryNameFor(fileNamePart(m_targetPath));
     int error = 0;
-    m_file = m_fileSystem.create(m_temporaryPath, error);
+    m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
+    if (!m_file && error == EEXIST && m_fileSystem.removeOwnLeftover(m_temporaryPath))
+        m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
+    // Someone else's file, a link or a folder under the name stays as it is.
+    for (int attempt = 0; !m_file && error == EEXIST && attempt < kFreshNameAttempts; ++attempt) {
+        m_temporaryPath = folder() + freshTemporaryName();
+        m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
+    }
     if (!m_file)
         throw IoError(error);
 }
@@ -71,8 +94,10 @@ TemporaryTarget::~TemporaryTarget()
 {
     if (m_renamed)
         return;
+    const bool ours = m_file->isStillAt(m_temporaryPath);
     m_file.reset();
-    m_fileSystem.deleteFile(m_temporaryPath);
+    if (ours)
+        m_fileSystem.deleteFile(m_temporaryPath);
 }
 
 std::string TemporaryTarget::folder() const
@@ -82,14 +107,14 @@ std::string TemporaryTarget::folder() const
 
 bool TemporaryTarget::close()
 {
-    const bool closed = m_file->close();
-    m_file.reset();
-    return closed;
+    m_closed = true;
+    return m_file->close();
 }
 
 bool TemporaryTarget::rename()
 {
-    m_renamed = !m_file && m_fileSystem.rename(m_temporaryPath, m_targetPath);
+    m_renamed = m_closed && m_file->isStillAt(m_temporaryPath)
+                && m_fileSystem.rename(m_temporaryPath, m_targetPath);
     return m_renamed;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/AboutBox.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/Silver.h"
 #include "ui/ThemeIcon.h"
 
@@ -39,7 +40,7 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TAboutBox::TAboutBox(const QString &dataFolder, QWidget *parent) : QDialog(parent, kDialogFrame)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -82,6 +83,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     grid->addWidget(centredLabel(QStringLiteral(u"Вопросы и замечания - в трекере проекта"), panel), 3,
                     0, 1, 2);
     grid->addWidget(memo, 4, 0, 1, 2);
+    // Which folder's settings and channels this copy works with.
+    auto *folder = centredLabel(QStringLiteral(u"Папка: ") + dataFolder, panel);
+    folder->setObjectName(QStringLiteral("DataFolder"));
+    folder->setWordWrap(true);
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(folder, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
 

@@ -25,7 +25,7 @@ QPushButton *unseenButton(QDialog *box, const QString &text, QDialog::DialogCode
 } // namespace
 
 TDlgCheckNetConnect::TDlgCheckNetConnect(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, kDialogFrame | Qt::WindowStaysOnTopHint),
       GroupBox1(new QGroupBox(QStringLiteral(u"Канал : "), this)), Label2(new QLabel(GroupBox1)),
       Label1(new QLabel(this)), Animate1(new BusyAnimation(this)),
       BitBtn1(new QPushButton(QStringLiteral(u"Скрыть"), this)),

@@ -53,9 +53,8 @@ QPushButton *dialogButton(const QString &text, const QString &objectName)
 } // namespace
 
 TDlgSelDir::TDlgSelDir(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), DriveCB1(new QComboBox(this)),
-      LabelDir(new QLabel(this)), DirLB1(new QTreeWidget(this)),
-      OKBtn(dialogButton(QStringLiteral("OK"), QStringLiteral("OKBtn"))),
+    : QDialog(parent, kDialogFrame), DriveCB1(new QComboBox(this)), LabelDir(new QLabel(this)),
+      DirLB1(new QTreeWidget(this)), OKBtn(dialogButton(QStringLiteral("OK"), QStringLiteral("OKBtn"))),
       CancelBtn(dialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn")))
 {
     setObjectName(QStringLiteral("DlgSelDir"));
@@ -98,8 +97,10 @@ TDlgSelDir::TDlgSelDir(QWidget *parent)
     centreOnScreen(this);
 }
 
+// Read anew at every opening: a folder made since the last one shows.
 bool TDlgSelDir::PickFolder()
 {
+    setCurrentFolder(m_currentFolder);
     return exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/DlgSelDir.h"
 #include "ui/RadioGroup.h"
+#include "ui/TypedTextRefusal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -69,18 +70,9 @@ QGroupBox *folderGroup(QGroupBox *group, QLineEdit *path, QToolButton *pick, QLi
 // unstorable is said in the returned message, empty when there is nothing.
 QString refusalOf(const QLineEdit *edit, const QString &label, bool inDefinition, std::string &text)
 {
-    const std::optional<std::string> bytes = toCp1251(edit->text());
-    if (!bytes)
-        return QStringLiteral(u"В поле \"%1\" есть символы, которых нет в кодировке "
-                              u"Windows-1251. Исправьте его.")
-            .arg(label);
-    text = *bytes;
-    CutSpaces(text);
-    // A pasted text can bring a line break along; a channel is one line of each list file.
-    if (HasLineBreak(text))
-        return QStringLiteral(u"В поле \"%1\" есть перевод строки. Список каналов хранит "
-                              u"каждое значение в одной строке. Уберите его.")
-            .arg(label);
+    const QString refusal = typedTextRefusal(edit->text(), label, text);
+    if (!refusal.isEmpty())
+        return refusal;
     if (!inDefinition)
         return {};
     const std::string unstorable = UnstorableTextIn(text);
@@ -98,8 +90,8 @@ QString refusalOf(const QLineEdit *edit, const QString &label, bool inDefinition
 } // namespace
 
 TDlgSetupChannel::TDlgSetupChannel(Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      Edit1(lineEdit(QStringLiteral("Edit1"))), Edit6(lineEdit(QStringLiteral("Edit6"))),
+    : QDialog(parent, kDialogFrame), Edit1(lineEdit(QStringLiteral("Edit1"))),
+      Edit6(lineEdit(QStringLiteral("Edit6"))),
       RadioGroup1(new RadioGroup(
           QStringLiteral(u"Режим канала : "),
           {QStringLiteral(u"Копирование"), QStringLiteral(u"Перенос"), QStringLiteral(u"Просмотр")}, 3)),

@@ -11,9 +11,28 @@
 namespace zolvarin {
 namespace {
 
+// Takes any number as it is typed, also one past the range ("75" is not cut
+// to "7" as its second digit comes); leaving the field brings it into range.
+class TypedNumberField : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &position) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, position);
+        if (state != QValidator::Invalid)
+            return state;
+        bool isNumber = false;
+        input.toInt(&isNumber);
+        return isNumber ? QValidator::Intermediate : QValidator::Invalid;
+    }
+};
+
 QSpinBox *spinField(const QString &objectName, int value, QWidget *parent)
 {
-    auto *field = new QSpinBox(parent);
+    auto *field = new TypedNumberField(parent);
     field->setObjectName(objectName);
     field->setRange(1, 60);
     field->setValue(value);
@@ -29,7 +48,6 @@ PeriodGroup::PeriodGroup(QWidget *parent)
       m_periodValue(spinField(QStringLiteral("SpinEdit1"), 5, this))
 {
     setObjectName(QStringLiteral("GroupBox5"));
-    setMinimumWidth(159);
     m_unitChoice->setObjectName(QStringLiteral("RadioGroup1"));
 
     // Its range keeps it to two characters.

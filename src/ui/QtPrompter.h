@@ -15,6 +15,11 @@ public:
     std::optional<std::string> inputLine(const std::string &caption, const std::string &prompt,
                                          const std::string &initial) override;
     void errorBeep() override;
+    // Every dialog of the program, not only these boxes.
+    void closeEveryBox() override;
+
+private:
+    bool m_ending = false;
 };
 
 } // namespace zolvarin

@@ -1,28 +1,24 @@
 #include "ui/ShutdownRequests.h"
 
+#include "settings/ProgramEnd.h"
 #include "settings/TerminationSignals.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QWidget>
 
 namespace zolvarin {
 
-void CloseOnShutdownRequests(QWidget &mainWindow)
+void EndOnShutdownRequests(ProgramEnd &end, QObject &owner)
 {
-    auto *terminationSignals = new TerminationSignals(&mainWindow);
-    QObject::connect(terminationSignals, &TerminationSignals::received, &mainWindow,
-                     [&mainWindow] { mainWindow.close(); });
+    auto *terminationSignals = new TerminationSignals(&owner);
+    QObject::connect(terminationSignals, &TerminationSignals::received, &owner,
+                     [&end] { end.request(); });
 #ifndef QT_NO_SESSIONMANAGER
-    // Runs while the session manager waits; the close may show an error box.
+    // The end of the session is never refused: it ends the program as a
+    // signal does.
     QObject::connect(
-        qGuiApp, &QGuiApplication::commitDataRequest, &mainWindow,
-        [&mainWindow](QSessionManager &manager) {
-            manager.allowsInteraction();
-            if (!mainWindow.close())
-                manager.cancel();
-        },
-        Qt::DirectConnection);
+        qGuiApp, &QGuiApplication::commitDataRequest, &owner,
+        [&end](QSessionManager &) { end.request(); }, Qt::DirectConnection);
 #endif
 }
 

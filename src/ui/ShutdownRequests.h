@@ -1,14 +1,16 @@
 #pragma once
 
-class QWidget;
+class QObject;
 
 namespace zolvarin {
 
+class ProgramEnd;
+
 // Makes the system's requests to end the program (SIGTERM, SIGINT, SIGHUP and
-// the end of the desktop session) close the main window as its close box
-// does, so the same close sequence saves everything. A close that fails
-// keeps the program running, and cancels the end of the session where the
-// session allows that.
-void CloseOnShutdownRequests(QWidget &mainWindow);
+// the end of the desktop session) end it through `end`, which closes the open
+// boxes, cuts a run short and saves everything. Set up before the windows are
+// built, so that a request during start-up waits for it instead of killing
+// the program; the watch lives as long as `owner`.
+void EndOnShutdownRequests(ProgramEnd &end, QObject &owner);
 
 } // namespace zolvarin

@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "platform/Encoding.h"
 #include "ui/AboutBox.h"
 #include "ui/ArchivePage.h"
 #include "ui/ContextMenus.h"
@@ -38,7 +39,8 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_menus(new ContextMenus(this, m_workPage->listChan())), m_timer(new QTimer(this)),
       m_channelList(*m_workPage->listChan()),
       m_statusLine(*m_statusPanel->labelInfoProcess(), *m_statusPanel->labelTime()),
-      m_options(*m_generalPage), m_settings(*m_generalPage), m_timerSwitch(*m_timer),
+      m_options(*m_generalPage), m_settings(*m_generalPage),
+      m_folder(m_collaborators.appDir, m_channelList, m_settings), m_timerSwitch(*m_timer),
       m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
       m_periodBox(*m_generalPage->periodGroup()), m_scan(scanWindow(), scanServices()),
       m_instantChannels(m_channelList, m_options, m_collaborators.clock, m_scan,
@@ -62,7 +64,7 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
     // The dialogs come after the main window, created once and reused.
     m_dlgSetupChannel = new TDlgSetupChannel(m_collaborators.prompter, this);
     m_dlgCheckNetConnect = new TDlgCheckNetConnect(this);
-    m_aboutBox = new TAboutBox(this);
+    m_aboutBox = new TAboutBox(fromCp1251(m_collaborators.appDir), this);
     m_dlgSelDir = new TDlgSelDir(this);
     m_dlgSetupChannel->setFolderPicker(*m_dlgSelDir);
 }
@@ -88,8 +90,8 @@ ScanWindow TForm1::scanWindow()
 
 ScanServices TForm1::scanServices()
 {
-    return {m_collaborators.prompter,  m_collaborators.clock,   m_eventPump, m_eventPump,
-            m_fileAccess.fileSystem(), m_fileAccess.netDrives()};
+    return {m_collaborators.prompter,  m_collaborators.clock,    m_eventPump, m_eventPump,
+            m_fileAccess.fileSystem(), m_fileAccess.netDrives(), m_folder};
 }
 
 FolderGroup &TForm1::fromSide() const
@@ -191,13 +193,18 @@ void TForm1::connectCommands()
 
 void TForm1::placeCentred()
 {
-    // Where the desktop's font is wider than the design's, the window opens
-    // wide enough to show every caption whole.
+    resize(QSize(544, 470).expandedTo(wholeCaptionsSize()));
+    centreOnScreen(this);
+}
+
+// Where the desktop's font is wider than the design's, the design sizes grow
+// to show every caption whole, without scrolling the options.
+QSize TForm1::wholeCaptionsSize()
+{
     m_generalPageArea->setMinimumWidth(m_generalPage->minimumSizeHint().width());
     const QSize wholeCaptions = minimumSizeHint();
     m_generalPageArea->setMinimumWidth(0);
-    resize(QSize(544, 470).expandedTo(wholeCaptions));
-    centreOnScreen(this);
+    return wholeCaptions;
 }
 
 } // namespace zolvarin

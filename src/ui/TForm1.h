@@ -1,11 +1,12 @@
 #pragma once
 
 #include "netdrive/FileAccess.h"
+#include "scan/QtEventPump.h"
+#include "scan/QtTimerSwitch.h"
 #include "scan/ScanEngine.h"
+#include "settings/SharedFolder.h"
 #include "transfer/TransferContext.h"
 #include "ui/MainWindowCollaborators.h"
-#include "ui/QtEventPump.h"
-#include "ui/QtTimerSwitch.h"
 #include "ui/WidgetPorts.h"
 #include "ui/WindowChannelList.h"
 #include "ui/WindowOptions.h"
@@ -47,6 +48,7 @@ public:
     bool isScanning() const;
 
     ChannelListStore &channelList() { return m_channelList; }
+    ScanEngine &scanEngine() { return m_scan; }
 
     // What a sweep works with, and the two sides of the "Работа" page it
     // lists, counts and sums into.
@@ -84,7 +86,7 @@ public:
     void Timer1Timer();
 
     // The close request: stops the scan and saves the channel list and the
-    // settings. An error ends it and keeps the window open.
+    // settings. An error ends it and keeps the window open, its timer on.
     void FormCloseQuery();
 
 protected:
@@ -97,6 +99,7 @@ private:
     void buildLayout();
     void connectCommands();
     void placeCentred();
+    QSize wholeCaptionsSize();
     void FormCreate();
     void showFullPeriod();
     int selectedChannel() const;
@@ -122,6 +125,7 @@ private:
     LabelStatusLine m_statusLine;
     WindowOptions m_options;
     WindowSettings m_settings;
+    SharedFolder m_folder;
     QtEventPump m_eventPump;
     QtTimerSwitch m_timerSwitch;
     WindowScanDisplay m_scanDisplay;

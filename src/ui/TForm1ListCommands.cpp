@@ -1,11 +1,11 @@
 #include "ui/TForm1.h"
 
 #include "model/ChannelDef.h"
-#include "model/ChannelListFiles.h"
 #include "model/TextRules.h"
 #include "platform/Encoding.h"
 #include "platform/Prompter.h"
 #include "ui/DlgSetupChannel.h"
+#include "ui/TypedTextRefusal.h"
 #include "ui/WorkPage.h"
 
 #include <QListWidget>
@@ -19,14 +19,20 @@ void TForm1::N1Click()
 {
     if (refusedWhileScanning(Refusal::StopFirst))
         return;
-    std::optional<std::string> name = m_collaborators.prompter.inputLine(
+    const std::optional<std::string> answer = m_collaborators.prompter.inputLine(
         cp1251Text(u"Имя канала"), cp1251Text(u"Введите строку"), std::string());
-    if (!name)
+    if (!answer)
         return;
-    CutSpaces(*name);
-    if (name->empty())
+    // A pasted line break would make two lines of the names file.
+    std::string name;
+    const QString refusal = typedTextRefusal(fromCp1251(*answer), QStringLiteral(u"Имя канала"), name);
+    if (!refusal.isEmpty()) {
+        m_collaborators.prompter.error(cp1251Text(refusal));
         return;
-    m_channelList.addName(*name, false);
+    }
+    if (name.empty())
+        return;
+    m_channelList.addName(name, false);
     m_channelList.addDefinition(DefaultChannelDef());
 
     m_channelList.select(m_channelList.nameCount() - 1);
@@ -48,7 +54,7 @@ void TForm1::N5Click()
         return;
     m_channelList.setName(index, name);
     m_channelList.setDefinition(index, definition);
-    SaveChannelList(m_channelList, m_collaborators.appDir);
+    m_folder.saveChannelList();
 }
 
 void TForm1::N2Click()

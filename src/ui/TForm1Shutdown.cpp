@@ -1,8 +1,6 @@
 #include "ui/TForm1.h"
 
-#include "model/ChannelListFiles.h"
-#include "netdrive/NetDrive.h"
-#include "settings/SettingsFile.h"
+#include "settings/CloseSequence.h"
 #include "ui/HandlerErrors.h"
 
 #include <QCloseEvent>
@@ -10,16 +8,12 @@
 
 namespace zolvarin {
 
-// Nothing is asked. An error raised by a save ends the sequence there: Stop
-// has been pressed and the timer is off, and they stay so.
+// Nothing is asked. An error raised by a save ends the sequence there, with
+// Stop pressed and the timer ticking again.
 void TForm1::FormCloseQuery()
 {
-    SBStopClick();
-    m_timer->stop();
-    SaveChannelList(m_channelList, m_collaborators.appDir);
-    SaveSettings(m_collaborators.appDir, m_settings);
-    DropNetDrive(m_fileAccess.netDrives().table, "Y");
-    DropNetDrive(m_fileAccess.netDrives().table, "Z");
+    CloseSequence({m_scan, m_timerSwitch, m_folder, m_settings, m_fileAccess.netDrives().table,
+                   m_collaborators.appDir});
 }
 
 // The window closes only when the whole sequence went through; otherwise it

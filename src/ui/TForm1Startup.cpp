@@ -1,9 +1,7 @@
 #include "ui/TForm1.h"
 
-#include "model/ChannelListFiles.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "settings/SettingsFile.h"
 #include "ui/GeneralPage.h"
 #include "ui/GuardedNotebook.h"
 #include "ui/HandlerErrors.h"
@@ -23,8 +21,8 @@ namespace zolvarin {
 void TForm1::FormCreate()
 {
     runHandler(m_collaborators.prompter, [this] {
-        LoadSettings(m_collaborators.appDir, m_settings);
-        LoadChannelList(m_channelList, m_collaborators.appDir);
+        m_folder.loadSettings();
+        m_folder.loadChannelList();
         if (m_settings.isChecked(Option::AutoStart))
             SBStartClick();
 

@@ -49,10 +49,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The design sizes; the splitters follow.
+// The design sizes, as far as the desktop's font lets every caption show
+// whole; the splitters follow.
 void TForm1::N15Click()
 {
-    resize(546, 470);
+    resize(QSize(546, 470).expandedTo(wholeCaptionsSize()));
     m_workPage->setGroupSizes(240, 170);
 }
 

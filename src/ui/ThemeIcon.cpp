@@ -1,6 +1,7 @@
 #include "ui/ThemeIcon.h"
 
 #include <QApplication>
+#include <QDirIterator>
 
 namespace zolvarin {
 
@@ -10,6 +11,17 @@ QIcon themeIcon(const char *themeName, QStyle::StandardPixmap fallback)
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     return QApplication::style()->standardIcon(fallback);
+}
+
+QIcon applicationIcon()
+{
+    const QString name = QStringLiteral(ZOLVARIN_APP_ID);
+    QIcon builtIn;
+    QDirIterator pictures(QStringLiteral(":/hicolor"), {name + QStringLiteral(".png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        builtIn.addFile(pictures.next());
+    return QIcon::fromTheme(name, builtIn);
 }
 
 } // namespace zolvarin

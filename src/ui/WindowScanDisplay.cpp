@@ -57,9 +57,10 @@ void WindowScanDisplay::showScanning(bool scanning)
     m_parts.toolPanel.aboutButton()->setVisible(!scanning);
 }
 
-void WindowScanDisplay::showWorkPage()
+bool WindowScanDisplay::showWorkPage()
 {
     m_parts.pages.setCurrentIndex(0);
+    return m_parts.pages.currentIndex() == 0;
 }
 
 } // namespace zolvarin

@@ -34,7 +34,7 @@ public:
     void setRunCaption(const std::string &caption) override;
     void setBusyCursor(bool busy) override;
     void showScanning(bool scanning) override;
-    void showWorkPage() override;
+    bool showWorkPage() override;
 
 private:
     Parts m_parts;

@@ -98,6 +98,11 @@ TEST(LogSizeTest, AMissingFileShowsNothing)
     folder.write("log.txt", std::string(2500, 'x'));
     EXPECT_TRUE(ShowLogSize(files, folder.path("log.txt"), size, unit));
     EXPECT_EQ(size.text, "2.500");
+
+    // The settings name the log in Windows-1251; the file on disk is UTF-8.
+    folder.write("\xD0\xBB\xD0\xBE\xD0\xB3.txt", std::string(1500, 'x')); // лог.txt
+    EXPECT_TRUE(ShowLogSize(files, folder.path() + "/\xEB\xEE\xE3.txt", size, unit));
+    EXPECT_EQ(size.text, "1.500");
 }
 
 } // namespace

@@ -167,6 +167,53 @@ TEST_F(ChannelListFiles, DefinitionsFileIsPrivateToItsOwner)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// Kept in one place and linked, as users do; under sudo the user's files
+// stay the user's.
+TEST_F(ChannelListFiles, LinkedFilesAreWrittenThroughTheirLinksAndKeepTheirOwner)
+{
+    const std::string shared = appDir + "shared/";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    const bool asRoot = ::geteuid() == 0;
+    for (const char *name : {"ListChan.1", "ListChan.0"}) {
+        std::ofstream(shared + name, std::ios::binary) << "old\r\n";
+        if (asRoot) {
+            ASSERT_EQ(::chown((shared + name).c_str(), 12345, 12346), 0);
+        }
+        ASSERT_EQ(::symlink((std::string("shared/") + name).c_str(), path(name).c_str()), 0);
+    }
+    MemoryChannelList saved;
+    saved.names = {{"a", true}};
+    saved.definitions = {"ModeChan=2;"};
+    SaveChannelList(saved, appDir);
+
+    for (const char *name : {"ListChan.1", "ListChan.0"}) {
+        SCOPED_TRACE(name);
+        struct stat info
+        {};
+        ASSERT_EQ(::lstat(path(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        ASSERT_EQ(::stat((shared + name).c_str(), &info), 0);
+        if (asRoot) {
+            EXPECT_EQ(info.st_uid, 12345u);
+            EXPECT_EQ(info.st_gid, 12346u);
+        }
+    }
+    EXPECT_EQ(read("ListChan.1"), "[~+~]a\r\n");
+    EXPECT_EQ(read("ListChan.0"), "ModeChan=2;\r\n");
+}
+
+TEST_F(ChannelListFiles, AFifoInTheDefinitionsPlaceRaisesCannotOpenWithoutHanging)
+{
+    ASSERT_EQ(::mkfifo(path("ListChan.0").c_str(), 0644), 0);
+    MemoryChannelList list;
+    try {
+        LoadChannelList(list, appDir);
+        ADD_FAILURE() << "the FIFO was read";
+    } catch (const Error &error) {
+        EXPECT_EQ(error.what(), "Cannot open file " + path("ListChan.0"));
+    }
+}
+
 TEST_F(ChannelListFiles, DefinitionsThatCannotBeReadRaiseCannotOpen)
 {
     ASSERT_EQ(::mkdir(path("ListChan.0").c_str(), 0700), 0);

@@ -2,8 +2,8 @@
 #include "SambaFixture.h"
 #include "model/ChannelDef.h"
 #include "platform/Encoding.h"
+#include "scan/QtEventPump.h"
 #include "ui/BusyAnimation.h"
-#include "ui/QtEventPump.h"
 
 #include <QApplication>
 #include <QCoreApplication>

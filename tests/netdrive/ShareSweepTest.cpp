@@ -6,9 +6,14 @@
 #include "support/FakeClock.h"
 #include "support/RecordingPorts.h"
 #include "transfer/FolderSweeps.h"
+#include "transfer/TemporaryTarget.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace zolvarin::test {
 namespace {
@@ -143,6 +148,52 @@ TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
     EXPECT_TRUE(contents(localFolder).empty());
 }
 
+TEST_F(ShareSweepTest, NamesWindows1251CannotHoldTravelAsUtf8AndStrayBytesStay)
+{
+    const std::map<std::string, std::string> utf8 = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},           // 日本
+        {"emoji\xF0\x9F\x98\x80.txt", "emoji?.txt"},          // 😀
+        {"\xCE\xA9mega.txt", "?mega.txt"},                    // Ωmega
+        {"\xD0\x9F\xD1\x80\xD0\xB8.txt", "\xCF\xF0\xE8.txt"}, // При
+        {"ok.txt", "ok.txt"},
+    };
+    // A share takes UTF-8 names only: these are passed over, and the sweep goes on.
+    const std::string notUtf8[] = {"\xCF\xF0\xE8 old.txt", "bad\xFF\xFE.txt", "\xFF"};
+    std::map<std::string, std::string> sent;
+    std::vector<std::string> shown;
+    for (const auto &[name, shownForm] : utf8) {
+        sent[name] = "content of " + name;
+        shown.push_back(shownForm);
+        std::ofstream(localFolder / name, std::ios::binary) << sent[name];
+    }
+    std::map<std::string, std::string> kept;
+    for (const std::string &name : notUtf8) {
+        kept[name] = "kept " + name;
+        std::ofstream(localFolder / name, std::ios::binary) << kept[name];
+    }
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    copy(true, localFolder.string(), "Z:", "*.*");
+
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), sent);
+    EXPECT_EQ(contents(localFolder), kept);
+    std::sort(toList.names.begin(), toList.names.end());
+    EXPECT_EQ(toList.names, shown);
+    EXPECT_EQ(toCount.text, std::to_string(utf8.size()));
+
+    // And back from the share under the same bytes.
+    const fs::path back = localFolder / "back";
+    fs::create_directory(back);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Y"), NetOk);
+    copy(true, "Y:", back.string(), "*.*");
+
+    EXPECT_EQ(contents(back), sent);
+    EXPECT_TRUE(contents(server->shareFolder() / "OUT").empty());
+    std::sort(fromList.names.begin(), fromList.names.end());
+    EXPECT_EQ(fromList.names, shown);
+}
+
 TEST_F(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceWhole)
 {
     const std::string content(24 * 1024 * 1024, 'x');
@@ -216,6 +267,133 @@ TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
               (std::map<std::string, std::string>{{"HIDDEN.TXT", "keep"}}));
     EXPECT_EQ(contents(localFolder).at("HIDDEN.TXT"), "replacement");
     EXPECT_EQ(status.infoHistory, std::vector<std::string>{"Copy: 0% \"HIDDEN.TXT\""});
+}
+
+TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
+{
+    putOnServer("IN/DONE.DAT", "done");
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    // Another client of the server, with a connection of its own.
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
+    int error = 0;
+    std::unique_ptr<WritableFile> writer = table.share('Z')->create("\\REPORT.DAT", 0644, error);
+    ASSERT_TRUE(writer);
+    // More than the writer keeps back, so the server holds part of it.
+    const std::string report(5 * 1024 * 1024, 'r');
+    ASSERT_EQ(writer->write(report.data(), report.size()), std::int64_t(report.size()));
+    ASSERT_GT(fs::file_size(server->shareFolder() / "IN" / "REPORT.DAT"), 0u);
+
+    copy(true, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_EQ(contents(localFolder), (std::map<std::string, std::string>{{"DONE.DAT", "done"}}));
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").contains("REPORT.DAT"));
+    EXPECT_EQ(fromList.names, std::vector<std::string>{"DONE.DAT"});
+
+    ASSERT_TRUE(writer->close());
+    copy(true, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_EQ(contents(localFolder).at("REPORT.DAT"), report);
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").empty());
+}
+
+TEST_F(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace)
+{
+    const std::string same(70000, 's');
+    std::string differing = same;
+    differing[35000] = 'd';
+    putOnServer("IN/SAME.BIN", same);
+    putOnServer("OUT/SAME.BIN", same);
+    putOnServer("IN/OTHER.BIN", same);
+    putOnServer("OUT/OTHER.BIN", differing);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+
+    MoveFolder(context, false, "Y:", "Z:", "*.*", fromList, toList, fromCount, toCount, fromSize,
+               toSize);
+
+    EXPECT_EQ(contents(server->shareFolder() / "IN"),
+              (std::map<std::string, std::string>{{"OTHER.BIN", same}}));
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"),
+              (std::map<std::string, std::string>{{"OTHER.BIN", differing}, {"SAME.BIN", same}}));
+    EXPECT_EQ(toList.names, std::vector<std::string>{"SAME.BIN"});
+    EXPECT_EQ(toCount.text, "1");
+}
+
+timespec modifiedOf(const fs::path &path)
+{
+    struct stat info
+    {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mtim;
+}
+
+void setModified(const fs::path &path, timespec when)
+{
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
+{
+    // SMB keeps times in steps of 100 ns; the call that sets them takes microseconds.
+    const timespec toShare{1577934245, 123456000};
+    const timespec fromShare{1577934246, 123456700};
+    std::ofstream(localFolder / "UP.TXT") << "up";
+    setModified(localFolder / "UP.TXT", toShare);
+    putOnServer("IN/DOWN.TXT", "down");
+    setModified(server->shareFolder() / "IN/DOWN.TXT", fromShare);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+
+    copy(false, localFolder.string(), "Z:", "UP.TXT");
+    copy(false, "Y:", localFolder.string(), "DOWN.TXT");
+
+    const timespec up = modifiedOf(server->shareFolder() / "OUT/UP.TXT");
+    EXPECT_EQ(up.tv_sec, toShare.tv_sec);
+    EXPECT_EQ(up.tv_nsec, toShare.tv_nsec);
+    const timespec down = modifiedOf(localFolder / "DOWN.TXT");
+    EXPECT_EQ(down.tv_sec, fromShare.tv_sec);
+    EXPECT_EQ(down.tv_nsec, fromShare.tv_nsec);
+}
+
+TEST_F(ShareSweepTest, ATakenTemporaryNameOnTheShareIsNeverWrittenAndOnlyALeftoverReplaced)
+{
+    const std::string temporary = temporaryNameFor("PAY.TXT");
+    std::ofstream(localFolder / "PAY.TXT") << "salary";
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> prepare;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(server->shareFolder() / "OUT" / temporary); }, false},
+        {"a read-only file",
+         [&] {
+             putOnServer("OUT/" + temporary, "theirs");
+             ASSERT_EQ(server->runClient("setmode OUT\\" + temporary + " +r"), 0);
+         },
+         false},
+        {"a leftover of a killed copy", [&] { putOnServer("OUT/" + temporary, "half"); }, true},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        fs::remove_all(server->shareFolder() / "OUT");
+        fs::create_directory(server->shareFolder() / "OUT");
+        item.prepare();
+
+        copy(false, localFolder.string(), "Z:", "*.*");
+
+        std::map<std::string, std::string> expected{{"PAY.TXT", "salary"}};
+        if (!item.replaced && item.what != std::string("a folder"))
+            expected[temporary] = "theirs";
+        EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
+        EXPECT_EQ(fs::exists(server->shareFolder() / "OUT" / temporary), !item.replaced);
+        EXPECT_EQ(std::distance(fs::directory_iterator(server->shareFolder() / "OUT"),
+                                fs::directory_iterator()),
+                  item.replaced ? 1 : 2);
+    }
 }
 
 } // namespace

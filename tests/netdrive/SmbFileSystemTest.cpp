@@ -54,20 +54,23 @@ TEST_F(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAnd
     putOnServer("PLAIN.TXT", "12345");
     putOnServer("HIDDEN.TXT", "1");
     putOnServer("READONLY.TXT", "");
-    putOnServer("\xD0\x94.TXT", "22");    // Cyrillic Д: listed in Windows-1251
-    putOnServer("\xE6\x97\xA5.TXT", "x"); // a CJK name Windows-1251 cannot hold
+    putOnServer("\xD0\x94.TXT", "22");    // Cyrillic Д: shown in Windows-1251
+    putOnServer("\xE6\x97\xA5.TXT", "x"); // a CJK name Windows-1251 cannot hold: shown with "?"
     std::filesystem::create_directory(server->shareFolder() / "FOLDER");
     ASSERT_EQ(server->runClient("setmode HIDDEN.TXT +h; setmode READONLY.TXT +r; setmode PLAIN.TXT +a"),
               0);
 
     const auto entries = listing();
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries.at("PLAIN.TXT").length, 5);
     EXPECT_EQ(entries.at("PLAIN.TXT").attributes, std::uint32_t(AttrArchive));
     EXPECT_TRUE(entries.at("HIDDEN.TXT").attributes & AttrHidden);
     EXPECT_FALSE(entries.at("HIDDEN.TXT").attributes & AttrReadOnly);
     EXPECT_TRUE(entries.at("READONLY.TXT").attributes & AttrReadOnly);
     EXPECT_EQ(entries.at("\xC4.TXT").length, 2);
+    EXPECT_EQ(entries.at("\xC4.TXT").nativeName, "\xD0\x94.TXT");
+    EXPECT_EQ(entries.at("?.TXT").nativeName, "\xE6\x97\xA5.TXT");
+    EXPECT_EQ(share->stat("\\\xE6\x97\xA5.TXT")->name, "?.TXT");
     EXPECT_TRUE(listing("\\FOLDER").empty());
     EXPECT_TRUE(listing("\\MISSING").empty());
 }
@@ -107,27 +110,29 @@ TEST_F(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
     EXPECT_EQ(error, ENOENT);
 }
 
-TEST_F(SmbFileSystemTest, CreateWritesNewAndEmptiesExistingButRefusesReadOnly)
+TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
 {
     const std::string content = randomBytes(5 * 1024 * 1024 + 7);
-    putOnServer("OLD.BIN", std::string(20 * 1024 * 1024, 'o'));
-    for (const char *name : {"\\NEW.BIN", "\\OLD.BIN"}) {
-        int error = 0;
-        auto file = share->create(name, error);
-        ASSERT_NE(file, nullptr) << name << ": " << error;
-        for (std::size_t at = 0; at < content.size(); at += 16384) {
-            const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
-            ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
-        }
-        EXPECT_TRUE(file->close());
-        EXPECT_TRUE(serverContent(name + 1) == content) << name;
+    int error = 0;
+    auto file = share->create("\\NEW.BIN", 0600, error);
+    ASSERT_NE(file, nullptr) << error;
+    for (std::size_t at = 0; at < content.size(); at += 16384) {
+        const std::size_t size = std::min<std::size_t>(16384, content.size() - at);
+        ASSERT_EQ(file->write(content.data() + at, size), std::int64_t(size));
     }
+    EXPECT_TRUE(file->close());
+    EXPECT_TRUE(serverContent("NEW.BIN") == content);
 
+    putOnServer("OLD.BIN", "old");
     putOnServer("RO.TXT", "keep");
     ASSERT_EQ(server->runClient("setmode RO.TXT +r"), 0);
-    int error = 0;
-    EXPECT_EQ(share->create("\\RO.TXT", error), nullptr);
-    EXPECT_EQ(error, EACCES);
+    std::filesystem::create_directory(server->shareFolder() / "DIR");
+    for (const char *name : {"\\OLD.BIN", "\\RO.TXT", "\\DIR"}) {
+        error = 0;
+        EXPECT_EQ(share->create(name, 0600, error), nullptr) << name;
+        EXPECT_EQ(error, EEXIST) << name;
+    }
+    EXPECT_EQ(serverContent("OLD.BIN"), "old");
     EXPECT_EQ(serverContent("RO.TXT"), "keep");
 }
 
@@ -169,6 +174,26 @@ TEST_F(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
     EXPECT_EQ(share->folderIdentity("\\Missing"), "");
 }
 
+TEST_F(SmbFileSystemTest, PathsAreUtf8AndOtherBytesNameNoFile)
+{
+    putOnServer("A.TXT", "a");
+    std::filesystem::create_directories(server->shareFolder() / "\xD0\x9F\xD0\xB0\xD0\xBF"); // Пап
+    const std::string stray = "\\bad\xFF\xFE.TXT";
+
+    EXPECT_TRUE(share->canHoldPath("\\\xE6\x97\xA5.TXT"));
+    EXPECT_FALSE(share->canHoldPath(stray));
+    EXPECT_FALSE(share->canHoldPath("\\..\\A.TXT"));
+    int error = 0;
+    EXPECT_EQ(share->create(stray, 0644, error), nullptr);
+    EXPECT_EQ(error, EINVAL);
+    EXPECT_FALSE(share->rename("\\A.TXT", stray));
+    EXPECT_EQ(serverContent("A.TXT"), "a");
+    // Folder names compare as the share compares them, Cyrillic case too.
+    const std::string folder = share->folderIdentity("\\\xD0\x9F\xD0\xB0\xD0\xBF");
+    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(share->folderIdentity("\\\xD0\x9F\xD0\x90\xD0\x9F"), folder); // ПАП
+}
+
 TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
 {
     std::filesystem::create_directories(server->shareFolder() / "IN");
@@ -180,7 +205,7 @@ TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
     int error = 0;
     EXPECT_FALSE(in->stat("\\..\\OUTSIDE.TXT").has_value());
     EXPECT_EQ(in->openRead("\\..\\OUTSIDE.TXT", error), nullptr);
-    EXPECT_EQ(in->create("\\..\\NEW.TXT", error), nullptr);
+    EXPECT_EQ(in->create("\\..\\NEW.TXT", 0600, error), nullptr);
     EXPECT_FALSE(in->setAttributes("\\..\\OUTSIDE.TXT", AttrHidden));
     EXPECT_FALSE(in->rename("\\INSIDE.TXT", "\\..\\OUTSIDE.TXT"));
     EXPECT_FALSE(in->deleteFile("\\SUB\\..\\..\\OUTSIDE.TXT"));

@@ -17,7 +17,7 @@ public:
     public:
         bool next(FileEntry &entry) override
         {
-            entry = {"x", 1, AttrArchive};
+            entry = {"x", "x", 1, AttrArchive};
             return !std::exchange(m_done, true);
         }
 
@@ -29,7 +29,9 @@ public:
     {
     public:
         std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
+        void keepTraits(const FileTraits &) override {}
         bool close() override { return true; }
+        bool isStillAt(const std::string &) override { return true; }
     };
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
@@ -40,7 +42,7 @@ public:
     std::optional<FileEntry> stat(const std::string &path) override
     {
         calls.push_back("stat " + path);
-        return FileEntry{path, 1, AttrArchive};
+        return FileEntry{path, path, 1, AttrArchive};
     }
     bool deleteFile(const std::string &path) override
     {
@@ -77,19 +79,40 @@ public:
         calls.push_back("read " + path);
         return nullptr;
     }
-    std::unique_ptr<WritableFile> create(const std::string &path, int &) override
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &) override
+    {
+        calls.push_back("source " + path);
+        return nullptr;
+    }
+    bool isUnchanged(const std::string &path, const FileStamp &) override
+    {
+        calls.push_back("unchanged " + path);
+        return true;
+    }
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t, int &) override
     {
         calls.push_back("create " + path);
         return std::make_unique<NullWritable>();
+    }
+    bool removeOwnLeftover(const std::string &path) override
+    {
+        calls.push_back("remove leftover " + path);
+        return false;
     }
     std::string folderIdentity(const std::string &folder) override
     {
         calls.push_back("identity " + folder);
         return name + ':' + folder;
     }
+    bool canHoldPath(const std::string &path) override
+    {
+        calls.push_back("holds " + path);
+        return holdsPaths;
+    }
 
     explicit RecordingFileSystem(std::string ownName) : name(std::move(ownName)) {}
     std::string name;
+    bool holdsPaths = true;
     std::vector<std::string> calls;
 };
 
@@ -119,12 +142,19 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.setAttributes("Y:a", AttrArchive);
     router.rename("Y:\\t.part", "Y:\\T");
     router.openRead("Y:\\R", error);
-    router.create("y:\\W", error);
+    router.openSource("Y:\\S", error);
+    router.isUnchanged("Y:\\S", {});
+    router.create("y:\\W", 0600, error);
+    router.removeOwnLeftover("Y:\\t.part");
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
+    y->holdsPaths = false;
+    EXPECT_FALSE(router.canHoldPath("Y:\\N"));
 
-    EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
-                                                  "delete \\a", "attributes \\a", "rename \\t.part \\T",
-                                                  "read \\R", "create \\W", "identity \\D\\"}));
+    EXPECT_EQ(y->calls,
+              (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
+                                        "delete \\a", "attributes \\a", "rename \\t.part \\T",
+                                        "read \\R", "source \\S", "unchanged \\S", "create \\W",
+                                        "remove leftover \\t.part", "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
 }
 
@@ -133,9 +163,10 @@ TEST_F(Router, OtherPathsGoToTheLocalBackEndUnchanged)
     int error = 0;
     router.stat("/home/u/Y:\\x");
     router.openRead("relative", error);
-    router.create("/tmp/a", error);
-    EXPECT_EQ(local.calls,
-              (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative", "create /tmp/a"}));
+    router.create("/tmp/a", 0600, error);
+    EXPECT_TRUE(router.canHoldPath("/tmp/\xFF"));
+    EXPECT_EQ(local.calls, (std::vector<std::string>{"stat /home/u/Y:\\x", "read relative",
+                                                     "create /tmp/a", "holds /tmp/\xFF"}));
     EXPECT_TRUE(y->calls.empty());
 }
 
@@ -152,11 +183,17 @@ TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
         EXPECT_FALSE(router.rename(drive + "\\a", drive + "\\b"));
         EXPECT_FALSE(router.flushContents(drive + "\\"));
         EXPECT_EQ(router.folderIdentity(drive), "");
+        // Not the name is wrong there, but the folder: creating the file says so.
+        EXPECT_TRUE(router.canHoldPath(drive + "\\a"));
         int error = 0;
         EXPECT_FALSE(router.openRead(drive + "\\a", error));
         EXPECT_EQ(error, ENOENT);
         error = 0;
-        EXPECT_FALSE(router.create(drive + "OUT\\a", error));
+        EXPECT_FALSE(router.openSource(drive + "\\a", error));
+        EXPECT_EQ(error, ENOENT);
+        EXPECT_FALSE(router.isUnchanged(drive + "\\a", {}));
+        error = 0;
+        EXPECT_FALSE(router.create(drive + "OUT\\a", 0600, error));
         EXPECT_EQ(error, ENOENT);
     }
     EXPECT_TRUE(local.calls.empty());

@@ -1,11 +1,14 @@
 #include "platform/LocalFileSystem.h"
 
+#include "platform/FileDescriptor.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +49,7 @@ TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
     makeReadOnly("d/locked");
     tree.write("d/\xD0\xB4\xD0\xB0.txt", "da"); // да.txt
     tree.write("d/\xE6\x97\xA5.txt", "not in Windows-1251");
+    tree.write("d/\xCF\xF0\xE8.txt", "not UTF-8");
     tree.write("d/sub/inner.txt", "not entered");
     tree.write("elsewhere/target.bin", "0123456789");
     fs::create_symlink(tree.path("elsewhere/target.bin"), tree.path("d/link.bin"));
@@ -58,8 +62,12 @@ TEST_F(LocalFiles, EnumerationGivesRegularFilesAndWhatLinksPointAt)
     std::vector<std::string> names;
     for (const auto &[name, entry] : entries)
         names.push_back(name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{".hidden", "link.bin", "locked", "plain.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "?.txt", "link.bin", "locked", "plain.txt",
+                                               "\xCF\xF0\xE8.txt", "\xE4\xE0.txt"}));
+    EXPECT_EQ(entries.at("\xE4\xE0.txt").nativeName, "\xD0\xB4\xD0\xB0.txt");
+    EXPECT_EQ(entries.at("?.txt").nativeName, "\xE6\x97\xA5.txt");
+    EXPECT_EQ(entries.at("\xCF\xF0\xE8.txt").nativeName, "\xCF\xF0\xE8.txt");
+    EXPECT_EQ(entries.at("plain.txt").nativeName, "plain.txt");
     EXPECT_EQ(entries.at("plain.txt").length, 5);
     EXPECT_EQ(entries.at("plain.txt").attributes, AttrArchive);
     EXPECT_EQ(entries.at(".hidden").attributes, AttrArchive | AttrHidden);
@@ -75,11 +83,16 @@ TEST_F(LocalFiles, StatSeesOnlyFiles)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "a.txt");
     EXPECT_EQ(entry->length, 3);
+    tree.write("d/\xCE\xA9.txt", "omega");
+    const auto omega = files.stat(tree.path("d/\xCE\xA9.txt"));
+    ASSERT_TRUE(omega);
+    EXPECT_EQ(omega->name, "?.txt");
+    EXPECT_EQ(omega->nativeName, "\xCE\xA9.txt");
     EXPECT_FALSE(files.stat(tree.path("d")));
     EXPECT_FALSE(files.stat(tree.path("d/missing")));
 }
 
-TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
+TEST_F(LocalFiles, CreateMakesOnlyNewFilesAndNeverWritesWhatIsThere)
 {
     tree.write("d/locked", "keep me");
     makeReadOnly("d/locked");
@@ -90,25 +103,30 @@ TEST_F(LocalFiles, CreateRefusesWhatWindowsWouldRefuse)
     fs::create_symlink(tree.path("elsewhere"), tree.path("d/link"));
 
     const std::pair<std::string, int> refused[] = {
-        {"d/locked", EACCES}, // also for root
-        {"nowhere/new", ENOENT}, {"d/folder", EISDIR},
-        {"d/pipe", ENXIO}, // no reader: refused at once instead of blocking
-        {"d/link", ELOOP}, // never written through
+        {"d/locked", EEXIST},    {"d/old", EEXIST},  {"d/folder", EEXIST},
+        {"d/pipe", EEXIST},      {"d/link", EEXIST}, // never written through
+        {"nowhere/new", ENOENT},
     };
     for (const auto &[relative, code] : refused) {
         int error = 0;
-        EXPECT_FALSE(files.create(tree.path(relative), error)) << relative;
+        EXPECT_FALSE(files.create(tree.path(relative), 0644, error)) << relative;
         EXPECT_EQ(error, code) << relative;
     }
     EXPECT_EQ(tree.read("d/locked"), "keep me");
+    EXPECT_EQ(tree.read("d/old"), "old content");
     EXPECT_EQ(tree.read("elsewhere"), "not to be emptied");
 
+    const mode_t previousMask = umask(027);
     int error = 0;
-    auto file = files.create(tree.path("d/old"), error);
+    auto file = files.create(tree.path("d/new"), 0666, error);
+    umask(previousMask);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->write("new", 3), 3);
     EXPECT_TRUE(file->close());
-    EXPECT_EQ(tree.read("d/old"), "new");
+    EXPECT_EQ(tree.read("d/new"), "new");
+    struct stat info;
+    ASSERT_EQ(::stat(tree.path("d/new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)
@@ -131,6 +149,37 @@ TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)
         EXPECT_FALSE(files.openRead(tree.path(relative), error)) << relative;
         EXPECT_NE(error, 0) << relative;
     }
+}
+
+TEST_F(LocalFiles, ASourceIsOpenedOnlyWhileNoOtherProgramWritesIt)
+{
+    tree.write("d/a.bin", std::string(20000, 'z'));
+    const std::string path = tree.path("d/a.bin");
+    int error = 0;
+    {
+        FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
+        EXPECT_FALSE(files.openSource(path, error));
+        EXPECT_EQ(error, EBUSY);
+    }
+
+    auto source = files.openSource(path, error);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->stampAtOpen().length, 20000);
+    EXPECT_TRUE(source->unchangedSinceOpen());
+    EXPECT_TRUE(files.isUnchanged(path, source->stampAtOpen()));
+    // A writer that asks for the file ends the proof, whether or not it waits.
+    EXPECT_LT(::open(path.c_str(), O_WRONLY | O_NONBLOCK), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_FALSE(source->unchangedSinceOpen());
+    const FileStamp stamp = source->stampAtOpen();
+    source.reset();
+
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    EXPECT_FALSE(files.isUnchanged(path, stamp));
+    const FileStamp appended = files.openRead(path, error)->stampAtOpen();
+    EXPECT_TRUE(files.isUnchanged(path, appended));
+    FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
+    EXPECT_FALSE(files.isUnchanged(path, appended)) << "open for writing elsewhere";
 }
 
 TEST_F(LocalFiles, ArchiveAloneGivesTheOwnerWritePermission)

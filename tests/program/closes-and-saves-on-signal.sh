@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zolvarin-signal-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The folders below are portable copies; the user's own is never touched.
+export XDG_DATA_HOME="$work/data"
 
 fail() {
     echo "$*" >&2

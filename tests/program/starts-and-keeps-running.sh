@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Starts the built program from a folder of its own, as a user would, and
 # checks that it comes up and keeps running without touching its list files:
-# with a channel list, with none at all, and with a definitions file that
-# cannot be read (the error box is shown and the window stays).
+# with a channel list beside it (a portable copy), with none at all and with a
+# definitions file that cannot be read (both named by --dir; the error box is
+# shown and the window stays).
 set -euo pipefail
 program=$1
 export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zolvarin-program-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Never the user's own data folder.
+export XDG_DATA_HOME="$work/data"
 
-start_in() { # FOLDER: runs the program there for three seconds
+start_in() { # FOLDER [ARGUMENT...]: runs the program there for three seconds
     local folder=$1 pid status=0
+    shift
     cp "$program" "$folder/zolvarin"
-    "$folder/zolvarin" >"$folder.log" 2>&1 &
+    "$folder/zolvarin" "$@" >"$folder.log" 2>&1 &
     pid=$!
     sleep 3
     if ! kill -0 "$pid" 2>/dev/null; then
@@ -37,9 +41,9 @@ cmp "$work/filled/ListChan.1" "$work/names.before"
 cmp "$work/filled/ListChan.0" "$work/definitions.before"
 
 mkdir "$work/empty"
-start_in "$work/empty"
+start_in "$work/empty" --dir "$work/empty"
 [ "$(ls "$work/empty")" = "zolvarin" ] || { echo "files appeared at start: $(ls "$work/empty")" >&2; exit 1; }
 
 mkdir -p "$work/broken/ListChan.0"
-start_in "$work/broken"
+start_in "$work/broken" --dir "$work/broken"
 echo "the program started and kept running in all three folders"

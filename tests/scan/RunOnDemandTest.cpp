@@ -100,7 +100,7 @@ TEST_F(RunOnDemandTest, ACutShortAbandonsTheCopyKeepsWhatWasMovedAndCleansUp)
     EXPECT_EQ(folder.read("out/" + secondFile), big);
 }
 
-TEST_F(RunOnDemandTest, ACutShortEndsTheCycleWithoutItsEnd)
+TEST_F(RunOnDemandTest, ACutShortEndsTheCycleAtOnceWithItsStopLine)
 {
     addChannel("a", true, localChannel("2", "in", "out"));
     addChannel("b", true, localChannel("2", "in", "out"));
@@ -113,6 +113,7 @@ TEST_F(RunOnDemandTest, ACutShortEndsTheCycleWithoutItsEnd)
     EXPECT_EQ(cutShortCalls, 1);
     EXPECT_TRUE(timer.on);
     EXPECT_EQ(folder.read("log.txt").find(cp1251Text(u"Канал : b")), std::string::npos);
+    EXPECT_EQ(logLines().back(), cp1251Text(u"С Т О П")) << "the log shows where the cycle ended";
     EXPECT_FALSE(engine.isBusy());
 }
 

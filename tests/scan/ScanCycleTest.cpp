@@ -1,7 +1,9 @@
 #include "ScanFixture.h"
 
 #include "platform/Encoding.h"
-#include "platform/Error.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace zolvarin::test {
 namespace {
@@ -170,44 +172,51 @@ TEST_F(ScanCycleTest, StartAfterStopInACycleRunsTheRemainingChannels)
     EXPECT_TRUE(engine.isScanning());
 }
 
-TEST_F(ScanCycleTest, AnErrorEndsTheCycleOnceAndRestartsThePeriod)
+TEST_F(ScanCycleTest, AnErrorEndsTheCycleInOneBoxAndThePeriodCountsFromItsAnswer)
 {
     folder.write("in/f.txt", "f");
     addChannel("missing", true, localChannel("0", "in", "missing"));
+    // The box stays open 20 s while Timer1 fires whenever it is on.
+    int boxesOpen = 0;
+    int mostBoxesOpen = 0;
+    prompter.whileShown = [&](const ScriptedPrompter::Shown &) {
+        mostBoxesOpen = std::max(mostBoxesOpen, ++boxesOpen);
+        for (int second = 0; second < 20; ++second) {
+            clock.advance(1000);
+            if (timer.on)
+                engine.tick();
+        }
+        --boxesOpen;
+    };
+    startAndElapseOneSecond();
 
-    period.seconds = true;
-    period.setValue(5);
-    engine.start();
-    clock.advance(5000);
-    EXPECT_THROW(engine.tick(), IoError);
-    EXPECT_TRUE(timer.on);
+    const std::vector<std::string> errors = {"I/O error " + std::to_string(ENOENT)};
+    EXPECT_EQ(prompter.texts(Kind::Error), errors);
+    EXPECT_EQ(mostBoxesOpen, 1);
+    EXPECT_TRUE(timer.on) << "on again once the box is answered";
     EXPECT_FALSE(display.busy);
     EXPECT_EQ(status.infoHistory.back(), "Finish: \"missing\"")
         << "the status keeps the run's last text";
     EXPECT_NE(logLines().back(), t(u"С Т О П"));
 
-    // Ticks during the error box start no new cycle until a full period has passed.
-    for (int second = 1; second < 5; ++second) {
-        clock.advance(1000);
-        EXPECT_NO_THROW(engine.tick()) << second;
-    }
-    clock.advance(1000);
-    EXPECT_THROW(engine.tick(), IoError);
+    // The next cycle comes a full period after the answer.
+    prompter.whileShown = nullptr;
+    clock.advance(499);
+    engine.tick();
+    EXPECT_EQ(prompter.texts(Kind::Error).size(), 1u);
+    clock.advance(501);
+    engine.tick();
+    EXPECT_EQ(prompter.texts(Kind::Error).size(), 2u);
 }
 
 TEST_F(ScanCycleTest, AMissingLogFolderEndsTheCycleWithTheError)
 {
     options.logName = folder.path("no-such-folder/log.txt");
     addChannel("a", true, localChannel("0", "in", "out"));
-    period.seconds = true;
-    engine.start();
-    clock.advance(5000);
-    try {
-        engine.tick();
-        ADD_FAILURE() << "no error";
-    } catch (const IoError &error) {
-        EXPECT_EQ(error.code(), ENOENT);
-    }
+    prompter.whileShown = [&](const ScriptedPrompter::Shown &) { EXPECT_FALSE(timer.on); };
+    startAndElapseOneSecond();
+    const std::vector<std::string> errors = {"I/O error " + std::to_string(ENOENT)};
+    EXPECT_EQ(prompter.texts(Kind::Error), errors);
     EXPECT_TRUE(timer.on);
 }
 

@@ -29,7 +29,11 @@ public:
     void setRunCaption(const std::string &caption) override { runCaption = caption; }
     void setBusyCursor(bool isBusy) override { busy = isBusy; }
     void showScanning(bool scanning) override { scanningShown = scanning; }
-    void showWorkPage() override { ++workPageShown; }
+    bool showWorkPage() override
+    {
+        ++workPageShown;
+        return !workPageRefused;
+    }
 
     std::string title = "_";
     std::string remain = "_";
@@ -39,6 +43,8 @@ public:
     bool busy = false;
     bool scanningShown = false;
     int workPageShown = 0;
+    // The settings page could not save, so its page change refused.
+    bool workPageRefused = false;
 };
 
 // The period field as a user may have left it: any text, any number.
@@ -107,6 +113,34 @@ private:
     FakeClock &m_clock;
 };
 
+// The folder as the scan shares it: a lock that a test may refuse, and the
+// catch-up before each cycle, where a test may change the files' contents.
+class RecordingScanFolder : public ScanFolder
+{
+public:
+    std::optional<std::string> takeScanLock() override
+    {
+        ++takes;
+        if (refusal)
+            return refusal;
+        held = true;
+        return std::nullopt;
+    }
+    void releaseScanLock() override { held = false; }
+    void catchUp() override
+    {
+        ++catchUps;
+        if (atCatchUp)
+            atCatchUp();
+    }
+
+    std::optional<std::string> refusal;
+    std::function<void()> atCatchUp;
+    bool held = false;
+    int takes = 0;
+    int catchUps = 0;
+};
+
 // The scan engine over plain stand-ins for the window, with real files and
 // the real share back end.
 class ScanFixture : public testing::Test
@@ -158,15 +192,17 @@ protected:
     FakeClock clock;
     ScriptedPump pump{clock};
     FileAccess files;
-    ScanEngine engine{ScanWindow{channels,
-                                 options,
-                                 status,
-                                 display,
-                                 period,
-                                 timer,
-                                 {fromFiles, fromCount, fromSize},
-                                 {toFiles, toCount, toSize}},
-                      ScanServices{prompter, clock, pump, pump, files.fileSystem(), files.netDrives()}};
+    RecordingScanFolder scanFolder;
+    ScanEngine engine{
+        ScanWindow{channels,
+                   options,
+                   status,
+                   display,
+                   period,
+                   timer,
+                   {fromFiles, fromCount, fromSize},
+                   {toFiles, toCount, toSize}},
+        ScanServices{prompter, clock, pump, pump, files.fileSystem(), files.netDrives(), scanFolder}};
 };
 
 } // namespace zolvarin::test

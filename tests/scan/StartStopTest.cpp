@@ -44,6 +44,22 @@ TEST_F(StartStopTest, StartCorrectsThePeriodAndShowsItFull)
     EXPECT_EQ(display.workPageShown, 5);
 }
 
+TEST_F(StartStopTest, StartDoesNothingMoreWhenTheWorkPageCannotBeShown)
+{
+    display.workPageRefused = true;
+    period.typed = "75";
+    period.number = 75;
+    engine.start();
+    EXPECT_EQ(display.workPageShown, 1);
+    EXPECT_FALSE(engine.isScanning());
+    EXPECT_FALSE(display.scanningShown);
+    EXPECT_EQ(period.number, 75) << "the period is left as typed";
+    EXPECT_EQ(display.gaugeMaximum, -1);
+    clock.advance(5000);
+    engine.tick();
+    EXPECT_EQ(display.remain, "_") << "no period is counted";
+}
+
 TEST_F(StartStopTest, StopResetsTheCountersAndShowsTheFullPeriodWithoutCorrectingIt)
 {
     period.seconds = true;

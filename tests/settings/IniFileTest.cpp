@@ -8,6 +8,8 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zolvarin::test {
 namespace {
@@ -55,6 +57,7 @@ TEST_F(IniFileTest, ReadsTextByTheProfileRules)
         {"long value is cut", "[ANY]\r\nNameProt=" + longValue + "\r\n",
          longValue.substr(0, MaxIniValueLength)},
         {"quotes come off before the cut", "[ANY]\r\nNameProt=\"" + longest + "\"\r\n", longest},
+        {"a byte-order mark before the first section", "\xEF\xBB\xBF[ANY]\r\nNameProt=bom\r\n", "bom"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,11 +142,21 @@ TEST_F(IniFileTest, WriteChangesItsOwnLineAndKeepsEveryOtherByte)
          "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
         {"new section after a last line without its end", "[ANY]\r\nQBefore=1", "TimeCycle", "0",
          "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
+        // A CR alone ends the last line too: what is added starts a line of its own.
+        {"new key after a last line ended by a CR alone", "[ANY]\r\nQBefore=1\r", "ANY", "0",
+         "[ANY]\r\nQBefore=1\r\nAutoStart=0"},
+        {"new section after a last line ended by a CR alone", "[ANY]\r\nQBefore=1\r", "TimeCycle", "0",
+         "[ANY]\r\nQBefore=1\r\n\r\n[TimeCycle]\r\nAutoStart=0\r\n"},
         {"first of two sections", "[ANY]\r\nA=1\r\n[ANY]\r\nAutoStart=0\r\n", "ANY", "1",
          "[ANY]\r\nA=1\r\nAutoStart=1\r\n[ANY]\r\nAutoStart=0\r\n"},
         {"first of two keys", "[ANY]\r\nAutoStart=0\r\nAutoStart=0\r\n", "ANY", "1",
          "[ANY]\r\nAutoStart=1\r\nAutoStart=0\r\n"},
         {"names in another case", "[any]\r\nautostart=0\r\n", "ANY", "1", "[any]\r\nAutoStart=1\r\n"},
+        {"a byte-order mark is passed over and kept", "\xEF\xBB\xBF[ANY]\r\nAutoStart=0\r\n", "ANY", "1",
+         "\xEF\xBB\xBF[ANY]\r\nAutoStart=1\r\n"},
+        {"a new key under a first section behind a byte-order mark",
+         "\xEF\xBB\xBF[ANY]\r\nQBefore=1\r\n", "ANY", "1",
+         "\xEF\xBB\xBF[ANY]\r\nQBefore=1\r\nAutoStart=1\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,11 +229,66 @@ TEST_F(IniFileTest, AFileOrFolderWithoutWritePermissionIsRefused)
     }
 }
 
-TEST_F(IniFileTest, AFolderInTheFilesPlaceIsRefusedAndReadsAsDefaults)
+TEST_F(IniFileTest, AFolderOrAFifoInTheFilesPlaceIsRefusedAndReadsAsDefaults)
 {
-    folder.makeFolder("Zolvarin.ini");
-    EXPECT_EQ(ReadIniInt(file(), "TimeCycle", "TypeTime"), -1);
-    EXPECT_THROW(WriteIniInt(file(), "TimeCycle", "TypeTime", 1), Error);
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(file());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+        else
+            folder.makeFolder("Zolvarin.ini");
+        // A FIFO with no writer would block the read for ever.
+        EXPECT_EQ(ReadIniInt(file(), "TimeCycle", "TypeTime"), -1);
+        EXPECT_EQ(IniFileText(file()).readStr("ANY", "NameProt"), "");
+        EXPECT_THROW(WriteIniInt(file(), "TimeCycle", "TypeTime", 1), Error);
+    }
+}
+
+TEST_F(IniFileTest, AValueWithALineBreakIsRefusedAndTheFileKept)
+{
+    const std::string before = "[ANY]\r\nNameProt=old.txt\r\n";
+    for (const char *value : {"/path/log.txt\nTypeTime=1", "log.txt\r", "a\rb"}) {
+        SCOPED_TRACE(value);
+        folder.write("Zolvarin.ini", before);
+        try {
+            WriteIniStr(file(), "ANY", "NameProt", value);
+            ADD_FAILURE() << "the value was written";
+        } catch (const Error &error) {
+            EXPECT_NE(std::string(error.what()).find("NameProt"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(folder.read("Zolvarin.ini"), before);
+    }
+}
+
+// Users keep one settings file and link it; a start with sudo must leave it
+// theirs.
+TEST_F(IniFileTest, ALinkedFileIsWrittenThroughTheLinkWithItsOwnerAndMode)
+{
+    folder.write("shared/settings.ini", "[ANY]\r\nAutoStart=0\r\n");
+    const std::string target = folder.path("shared/settings.ini");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    // Root can give the file to another user, as a user's own file seen by sudo.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(target.c_str(), 12345, 12346), 0);
+    }
+    fs::create_symlink("shared/settings.ini", file());
+
+    WriteIniBool(file(), "ANY", "AutoStart", true);
+
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(folder.read("shared/settings.ini"), "[ANY]\r\nAutoStart=1\r\n");
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (asRoot) {
+        EXPECT_EQ(info.st_uid, 12345u);
+        EXPECT_EQ(info.st_gid, 12346u);
+    }
+    EXPECT_FALSE(folder.exists("shared/settings.ini.new"));
+    EXPECT_FALSE(folder.exists("Zolvarin.ini.new"));
 }
 
 } // namespace

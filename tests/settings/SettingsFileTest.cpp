@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 #include "platform/Error.h"
 #include "settings/ScanPeriod.h"
-#include "settings/SettingsControls.h"
+#include "support/FakeSettingsControls.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,43 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace zolvarin::test {
 namespace {
-
-// The controls of the settings page as plain values, starting in the
-// window's design state.
-class FakeSettingsControls : public SettingsControls
-{
-public:
-    int unitIndex() const override { return unit; }
-    void setUnitIndex(int index) override { unit = index; }
-    std::string periodText() const override { return period; }
-    void setPeriodValue(int value) override { period = std::to_string(value); }
-    bool isChecked(Option option) const override { return checked.at(option); }
-    void setChecked(Option option, bool on) override { checked[option] = on; }
-    void setEnabled(Option option, bool on) override { enabled[option] = on; }
-    std::string logName() const override
-    {
-        if (whenLogNameIsRead)
-            whenLogNameIsRead();
-        return name;
-    }
-    void setLogName(const std::string &text) override { name = text; }
-    void setLogNameEnabled(bool on) override { nameEnabled = on; }
-
-    int unit = 0;
-    std::string period = "5";
-    std::map<Option, bool> checked{
-        {Option::AutoStart, false},     {Option::QBefore, false},         {Option::DetailMessErr, false},
-        {Option::YesStopIfError, true}, {Option::OffChanIfErr, false},    {Option::ResetAttrFiles, true},
-        {Option::YesProt, false},       {Option::InstantChannels, false},
-    };
-    std::map<Option, bool> enabled{{Option::DetailMessErr, true}, {Option::OffChanIfErr, true}};
-    std::string name = "ooo1.txt";
-    bool nameEnabled = false;
-    std::function<void()> whenLogNameIsRead;
-};
 
 class SettingsFileTest : public testing::Test
 {
@@ -203,6 +171,53 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenEndsTheSave)
     EXPECT_EQ(folder.read("Zolvarin.ini"),
               "[ANY]\r\nAutoStart=0\r\nQBefore=0\r\nDetailMessErr=0\r\nYesStopIfError=1\r\n"
               "OffChanIfErr=0\r\nResetAttrFiles=1\r\nYesProt=0\r\n");
+}
+
+// Counts the openings of one file while it lives.
+class OpeningCounter
+{
+public:
+    explicit OpeningCounter(const std::string &path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(::inotify_add_watch(m_fd, path.c_str(), IN_OPEN))
+    {
+    }
+    ~OpeningCounter() { ::close(m_fd); }
+    OpeningCounter(const OpeningCounter &) = delete;
+    OpeningCounter &operator=(const OpeningCounter &) = delete;
+
+    int openings() const
+    {
+        EXPECT_GE(m_watch, 0) << "the file cannot be watched";
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return count;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count += (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+// A large settings file must not cost the load sequence ten readings.
+TEST_F(SettingsFileTest, TheLoadReadsTheFileOnce)
+{
+    folder.write("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\n[TimeCycle]\r\nValueTime=7\r\n");
+    const OpeningCounter counter(folder.path("Zolvarin.ini"));
+    FakeSettingsControls controls;
+    LoadSettings(appDir(), controls);
+    EXPECT_EQ(counter.openings(), 1);
+    EXPECT_EQ(controls.period, "7");
+    EXPECT_TRUE(controls.checked[Option::YesProt]);
 }
 
 TEST(ScanPeriodTest, ThePeriodFieldIsMadeValid)

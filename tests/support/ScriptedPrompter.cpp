@@ -4,19 +4,36 @@
 
 namespace zolvarin::test {
 
+void ScriptedPrompter::show(Shown::Kind kind, const std::string &text)
+{
+    shown.push_back({kind, text});
+    if (whileShown)
+        whileShown(Shown{kind, text});
+}
+
+std::vector<std::string> ScriptedPrompter::texts(Shown::Kind kind) const
+{
+    std::vector<std::string> found;
+    for (const Shown &box : shown) {
+        if (box.kind == kind)
+            found.push_back(box.text);
+    }
+    return found;
+}
+
 void ScriptedPrompter::information(const std::string &text)
 {
-    shown.push_back({Shown::Kind::Information, text});
+    show(Shown::Kind::Information, text);
 }
 
 void ScriptedPrompter::error(const std::string &text)
 {
-    shown.push_back({Shown::Kind::Error, text});
+    show(Shown::Kind::Error, text);
 }
 
 Prompter::Answer ScriptedPrompter::confirm(const std::string &text, Buttons)
 {
-    shown.push_back({Shown::Kind::Confirm, text});
+    show(Shown::Kind::Confirm, text);
     if (confirmAnswers.empty()) {
         ADD_FAILURE() << "unexpected confirmation: " << text;
         return Answer::Cancel;
@@ -29,7 +46,7 @@ Prompter::Answer ScriptedPrompter::confirm(const std::string &text, Buttons)
 std::optional<std::string> ScriptedPrompter::inputLine(const std::string &, const std::string &prompt,
                                                        const std::string &)
 {
-    shown.push_back({Shown::Kind::Input, prompt});
+    show(Shown::Kind::Input, prompt);
     if (inputAnswers.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt;
         return std::nullopt;

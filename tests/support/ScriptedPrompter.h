@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,18 @@ public:
     std::deque<Answer> confirmAnswers;
     std::deque<std::optional<std::string>> inputAnswers;
 
+    // Called while each box stands open, after it is recorded: a test acts
+    // under the box as the program's timer or a user would.
+    std::function<void(const Shown &)> whileShown;
+
     std::vector<Shown> shown;
     int beeps = 0;
+
+    // The texts of the boxes of one kind shown so far.
+    std::vector<std::string> texts(Shown::Kind kind) const;
+
+private:
+    void show(Shown::Kind kind, const std::string &text);
 };
 
 } // namespace zolvarin::test

@@ -15,9 +15,10 @@ namespace zolvarin::test {
 class TempFolder
 {
 public:
-    TempFolder()
+    // In `base` when a test needs a file system of its own kind (tmpfs).
+    explicit TempFolder(const std::filesystem::path &base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zolvarin-test-XXXXXX").string();
+        std::string pattern = (base / "zolvarin-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_root = pattern;

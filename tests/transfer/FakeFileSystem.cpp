@@ -1,8 +1,11 @@
 #include "FakeFileSystem.h"
 
+#include "platform/Encoding.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace zolvarin::test {
@@ -39,19 +42,20 @@ private:
 class FakeReadable : public ReadableFile
 {
 public:
-    FakeReadable(const FakeFileSystem::File &file, std::optional<std::int64_t> failAfter)
-        : m_file(file), m_failAfter(failAfter)
+    FakeReadable(FakeFileSystem &fileSystem, std::string path, const FakeFileSystem::File &file)
+        : m_fileSystem(fileSystem), m_path(std::move(path)), m_file(file),
+          m_failAfter(fileSystem.readFailsAfter), m_stamp(file.stamp())
     {
     }
 
-    std::int64_t length() override { return m_file.length(); }
+    std::int64_t length() override { return m_stamp.length; }
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
         if (m_failAfter && m_position >= *m_failAfter)
             return -1;
         const std::int64_t count =
-            std::min<std::int64_t>(std::int64_t(size), m_file.length() - m_position);
+            std::clamp<std::int64_t>(m_file.length() - m_position, 0, std::int64_t(size));
         const std::int64_t stored = std::int64_t(m_file.content.size());
         const std::int64_t fromContent = std::clamp<std::int64_t>(stored - m_position, 0, count);
         if (fromContent > 0)
@@ -61,9 +65,21 @@ public:
         return count;
     }
 
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+
+    bool unchangedSinceOpen() override
+    {
+        return !m_fileSystem.beingWritten.contains(m_path) && m_file.stamp() == m_stamp;
+    }
+
+    FileTraits traits() override { return m_file.traits; }
+
 private:
+    FakeFileSystem &m_fileSystem;
+    std::string m_path;
     const FakeFileSystem::File &m_file;
     std::optional<std::int64_t> m_failAfter;
+    FileStamp m_stamp;
     std::int64_t m_position = 0;
 };
 
@@ -90,11 +106,21 @@ public:
         return room;
     }
 
+    void keepTraits(const FileTraits &source) override
+    {
+        m_file.traits.modified = source.modified;
+        m_file.traits.owner = source.owner;
+        m_file.traits.group = source.group;
+    }
+
     bool close() override
     {
         m_fileSystem.journal.push_back("close " + m_path);
         return !m_fileSystem.closeFails;
     }
+
+    // Nothing here swaps files behind a copy's back.
+    bool isStillAt(const std::string &path) override { return path == m_path; }
 
 private:
     FakeFileSystem &m_fileSystem;
@@ -103,6 +129,11 @@ private:
 };
 
 } // namespace
+
+FileStamp FakeFileSystem::File::stamp() const
+{
+    return {length(), std::int64_t(std::hash<std::string>{}(content)), 0};
+}
 
 void FakeFileSystem::addFile(const std::string &path, std::string content, std::uint32_t attributes)
 {
@@ -115,7 +146,7 @@ std::unique_ptr<FileEnumeration> FakeFileSystem::enumerate(const std::string &fo
     std::vector<FileEntry> entries;
     for (const auto &[path, file] : files) {
         if (folderOf(path) == folder)
-            entries.push_back({nameOf(path), file.length(), file.attributes});
+            entries.push_back({shownName(nameOf(path)), nameOf(path), file.length(), file.attributes});
     }
     return std::make_unique<FakeEnumeration>(std::move(entries));
 }
@@ -125,7 +156,8 @@ std::optional<FileEntry> FakeFileSystem::stat(const std::string &path)
     const auto found = files.find(path);
     if (found == files.end())
         return std::nullopt;
-    return FileEntry{nameOf(path), found->second.length(), found->second.attributes};
+    return FileEntry{shownName(nameOf(path)), nameOf(path), found->second.length(),
+                     found->second.attributes};
 }
 
 bool FakeFileSystem::deleteFile(const std::string &path)
@@ -188,25 +220,48 @@ std::unique_ptr<ReadableFile> FakeFileSystem::openRead(const std::string &path, 
         error = ENOENT;
         return nullptr;
     }
-    return std::make_unique<FakeReadable>(found->second, readFailsAfter);
+    return std::make_unique<FakeReadable>(*this, path, found->second);
 }
 
-std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, int &error)
+std::unique_ptr<ReadableFile> FakeFileSystem::openSource(const std::string &path, int &error)
+{
+    if (beingWritten.contains(path)) {
+        error = EBUSY;
+        return nullptr;
+    }
+    return openRead(path, error);
+}
+
+bool FakeFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+{
+    const auto found = files.find(path);
+    return found != files.end() && !beingWritten.contains(path) && found->second.stamp() == stamp;
+}
+
+std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, std::uint32_t permissions,
+                                                     int &error)
 {
     if (!folders.contains(folderOf(path))) {
         error = ENOENT;
         return nullptr;
     }
-    const auto existing = files.find(path);
-    if (existing != files.end() && (existing->second.attributes & AttrReadOnly)) {
-        error = EACCES;
+    if (files.contains(path) || folders.contains(path + "/")) {
+        error = EEXIST;
         return nullptr;
     }
     ++created;
     journal.push_back("create " + path);
     File &file = files[path];
-    file = File{};
+    file.traits.permissions = permissions;
     return std::make_unique<FakeWritable>(*this, file, path);
+}
+
+bool FakeFileSystem::removeOwnLeftover(const std::string &path)
+{
+    if (undeletable.contains(path) || files.erase(path) != 1)
+        return false;
+    journal.push_back("remove leftover " + path);
+    return true;
 }
 
 std::string FakeFileSystem::folderIdentity(const std::string &folder)

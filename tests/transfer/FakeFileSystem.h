@@ -22,8 +22,12 @@ public:
         // Zero bytes that follow the content without being stored, for
         // files of many gigabytes.
         std::int64_t zeroTail = 0;
+        // As a source gives them; as a copy kept them.
+        FileTraits traits{};
 
         std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
+        // Any change of the content, whatever its length, shows.
+        FileStamp stamp() const;
     };
 
     void addFolder(const std::string &folder) { folders.insert(folder); }
@@ -38,7 +42,11 @@ public:
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
-    std::unique_ptr<WritableFile> create(const std::string &path, int &error) override;
+    std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
+    std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
+                                         int &error) override;
+    bool removeOwnLeftover(const std::string &path) override;
     std::string folderIdentity(const std::string &folder) override;
 
     std::set<std::string> folders;                   // each ending with "/"
@@ -51,6 +59,7 @@ public:
     std::optional<std::int64_t> readFailsAfter; // bytes a read delivers before it reports an error
     std::set<std::string> undeletable;
     std::set<std::string> vanishBeforeOpen; // listed, but gone when opened
+    std::set<std::string> beingWritten;     // open for writing in another program
     bool closeFails = false;
     bool flushContentsFails = false;
     bool renameFails = false;
@@ -62,7 +71,7 @@ public:
 
     int created = 0;
     // What changed the files, in order: "create P", "close P", "rename A B",
-    // "flush contents F", "flush folder F", "delete P".
+    // "flush contents F", "flush folder F", "delete P", "remove leftover P".
     std::vector<std::string> journal;
 };
 

@@ -209,8 +209,8 @@ TEST_F(GroupedDurability, AGroupIsDueAtItsCountBytesOrTime)
         std::uint32_t tick = 0xFFFFFFFFu - 10;
         for (std::size_t index = 0; index < c.lengths.size(); ++index) {
             const std::string name = "f" + std::to_string(index);
-            group.add({name, c.lengths[index], AttrArchive}, "/in/" + name,
-                      std::make_unique<TemporaryTarget>(files, "/out/" + name), tick);
+            group.add({name, name, c.lengths[index], AttrArchive}, "/in/" + name, {},
+                      std::make_unique<TemporaryTarget>(files, "/out/" + name, 0644), tick);
         }
         EXPECT_EQ(group.isDue(tick + c.lastTick), c.due);
         EXPECT_EQ(group.complete().size(), c.lengths.size());

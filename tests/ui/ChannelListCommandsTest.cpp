@@ -91,6 +91,22 @@ TEST_F(ChannelListCommandsTest, NewChannelWithANameOfSpacesOrCancelledAddsNothin
     EXPECT_TRUE(prompter.inputAnswers.empty());
 }
 
+// A pasted "Почта\r[~+~]Evil" would come back after a restart as two
+// channels, the second enabled, with every later definition shifted.
+TEST_F(ChannelListCommandsTest, NewChannelWithALineBreakIsRefusedWithAMessage)
+{
+    const std::string pasted[] = {cp1251Text(u"Почта\r[~+~]Evil"), "Mail\n", "a\r\nb"};
+    for (const std::string &name : pasted)
+        prompter.inputAnswers.push_back(name);
+    for (std::size_t i = 0; i < std::size(pasted); ++i)
+        window->N1Click();
+    EXPECT_EQ(channels(), initial);
+    const std::vector<std::string> refusals = shownTexts(Kind::Error);
+    ASSERT_EQ(refusals.size(), std::size(pasted));
+    for (const std::string &refusal : refusals)
+        EXPECT_TRUE(fromCp1251(refusal).contains(QStringLiteral(u"перевод строки"))) << refusal;
+}
+
 TEST_F(ChannelListCommandsTest, DeleteAsksFirstAndWithoutASelectionDoesNothing)
 {
     listChan()->clearSelection();
@@ -220,6 +236,21 @@ TEST_F(ChannelListCommandsTest, EveryDialogAndBoxUsesTheWindowsFont)
     }
     EXPECT_EQ(QApplication::font(), window->font()) << "the message boxes";
     EXPECT_EQ(window->font().pointSize(), 8);
+}
+
+TEST_F(ChannelListCommandsTest, EveryDialogHasAFixedDialogFrameWithOnlyACloseButton)
+{
+    for (const char *dialog : {"DlgSetupChannel", "DlgCheckNetConnect", "DlgSelDir", "AboutBox"}) {
+        SCOPED_TRACE(dialog);
+        const QWidget *shown = control<QWidget>(dialog);
+        const Qt::WindowFlags flags = shown->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        // Without the customising hint the window manager adds its own buttons.
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testAnyFlags(Qt::WindowMinMaxButtonsHint));
+        EXPECT_EQ(shown->minimumSize(), shown->maximumSize());
+    }
 }
 
 } // namespace

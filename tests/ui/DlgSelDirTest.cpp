@@ -160,6 +160,23 @@ TEST_F(DlgSelDirTest, TheCurrentFolderIsKeptFromOneUseToTheNext)
     EXPECT_EQ(picker.currentFolder(), inTemp("kept/inner"));
 }
 
+TEST_F(DlgSelDirTest, EveryOpeningReadsTheFolderAnew)
+{
+    temp.makeFolder("here/old");
+    TDlgSelDir picker;
+    picker.setCurrentFolder(inTemp("here"));
+    whileOpen(picker, [&] { picker.CancelBtn->click(); });
+    EXPECT_FALSE(picker.PickFolder());
+
+    temp.makeFolder("here/made-meanwhile");
+    whileOpen(picker, [&] {
+        EXPECT_NE(lineOf(picker, inTemp("here/made-meanwhile")), nullptr);
+        EXPECT_NE(lineOf(picker, inTemp("here/old")), nullptr);
+        picker.CancelBtn->click();
+    });
+    EXPECT_FALSE(picker.PickFolder());
+}
+
 TEST_F(DlgSelDirTest, TheSetupDialogsButtonsFillTheirPathFieldWholeAndOnlyOnOk)
 {
     // Longer than the label can show.

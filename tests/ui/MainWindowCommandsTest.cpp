@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <optional>
+
 namespace zolvarin::test {
 namespace {
 
@@ -85,7 +87,7 @@ TEST_F(MainWindowCommandsTest, ThePeriodFieldIsCheckedOnLeavingIt)
     {
         const char *typed;
         int value;
-    } cases[] = {{"", 1}, {"0", 1}, {"60", 60}, {"9", 9}};
+    } cases[] = {{"", 1}, {"0", 1}, {"60", 60}, {"9", 9}, {"75", 60}, {"61", 60}, {"600", 60}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         period->setValue(7);
@@ -135,14 +137,21 @@ TEST_F(MainWindowCommandsTest, TheLogFileCanBeChosenOnlyWhileTheLogIsOn)
 
 TEST_F(MainWindowCommandsTest, RestoringTheSizesReachesTheDesignSizes)
 {
-    for (const QSize dragged : {QSize(900, 700), QSize(560, 480)}) {
+    // 546 x 470, or as much more as the desktop's font needs to show every
+    // caption whole; the same whatever the user dragged before.
+    std::optional<QSize> restored;
+    for (const QSize dragged : {QSize(900, 700), QSize(560, 480), QSize(400, 300)}) {
         SCOPED_TRACE(dragged.width());
         window->resize(dragged);
         QApplication::processEvents();
         control<QAction>("N16")->trigger();
         QApplication::processEvents();
 
-        EXPECT_EQ(window->size(), QSize(546, 470));
+        EXPECT_GE(window->width(), 546);
+        EXPECT_GE(window->height(), 470);
+        EXPECT_LT(window->width(), 900);
+        EXPECT_EQ(window->size(), restored.value_or(window->size()));
+        restored = window->size();
         EXPECT_EQ(control<QGroupBox>("GroupBox1")->width(), 240);
         EXPECT_EQ(control<QGroupBox>("GroupBox3")->height(), 170);
     }

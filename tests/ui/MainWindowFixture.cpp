@@ -23,12 +23,7 @@ bool MainWindowFixture::isChecked(const char *checkBox) const
 
 std::vector<std::string> MainWindowFixture::shownTexts(ScriptedPrompter::Shown::Kind kind) const
 {
-    std::vector<std::string> texts;
-    for (const auto &box : prompter.shown) {
-        if (box.kind == kind)
-            texts.push_back(box.text);
-    }
-    return texts;
+    return prompter.texts(kind);
 }
 
 } // namespace zolvarin::test

@@ -58,9 +58,12 @@ protected:
     std::string appFilePath(const char *name) const { return appDir() + name; }
     std::string settingsPath() const { return appFilePath("Zolvarin.ini"); }
 
-    void openWindow()
+    void openWindow() { openWindowWith(prompter); }
+
+    // With other boxes than the scripted ones: the real ones, for instance.
+    void openWindowWith(Prompter &boxes)
     {
-        window = std::make_unique<TForm1>(MainWindowCollaborators{prompter, clock, launcher, appDir()});
+        window = std::make_unique<TForm1>(MainWindowCollaborators{boxes, clock, launcher, appDir()});
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

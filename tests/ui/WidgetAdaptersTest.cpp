@@ -1,5 +1,5 @@
+#include "scan/QtEventPump.h"
 #include "ui/NameOrder.h"
-#include "ui/QtEventPump.h"
 #include "ui/SortedFileList.h"
 #include "ui/WidgetPorts.h"
 

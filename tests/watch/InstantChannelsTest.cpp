@@ -200,7 +200,9 @@ TEST_F(InstantChannelsTest, AfterAnErrorEndsARunChangesWaitForTheNextCycle)
     arrive("b.txt");
     EXPECT_EQ(instant.untilDue(), std::nullopt) << "a failing channel is not retried on every file";
 
-    EXPECT_THROW(elapsePeriod(), std::exception);
+    // The cycle's error is shown in its own box.
+    elapsePeriod();
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Shown::Kind::Error).size(), 1u);
     arrive("c.txt");
     EXPECT_TRUE(instant.untilDue().has_value());
 }

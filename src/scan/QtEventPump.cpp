@@ -1,4 +1,4 @@
-#include "ui/QtEventPump.h"
+#include "scan/QtEventPump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -7,11 +7,12 @@
 
 namespace zolvarin {
 
-// Dispatches the window's pending events: the points where a long copy or
-// sweep lets the user act. A copy asks four times per 16 KiB block, which on
-// a fast disk is every few microseconds; each real dispatch polls the
-// system, so one that comes less than a millisecond after the last is
-// passed over. The window still answers within a millisecond.
+// Dispatches the program's pending events (the window's, a signal's, a
+// timer's): the points where a long copy or sweep lets the user act. A copy
+// asks four times per 16 KiB block, which on a fast disk is every few
+// microseconds; each real dispatch polls the system, so one that comes less
+// than a millisecond after the last is passed over. The program still answers
+// within a millisecond.
 class QtEventPump : public EventPump, public EventWaiter
 {
 public:

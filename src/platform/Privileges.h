@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zolvarin {
+
+// Whether the process may read files whatever their permissions say: the
+// effective user is root, or a capability that bypasses file permission
+// checks is in effect. Asked afresh each time, since rights can be dropped.
+bool bypassesFilePermissions();
+
+} // namespace zolvarin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zolvarin {
+
+// The command line every front end reads: `--dir DIR`, `--help`, `--version`.
+struct CommandLine
+{
+    enum class Outcome {
+        Run,        // go on with `dir` (empty when not given)
+        Shown,      // help or version asked for: print `text` and end with status 0
+        Unreadable, // print `text` on standard error and end with status 2
+    };
+    Outcome outcome = Outcome::Run;
+    QString dir;
+    QString text;
+};
+
+// `arguments` begins with the program's own name; `program` is the name the
+// help and version texts give it.
+CommandLine ReadCommandLine(const QStringList &arguments, const QString &program,
+                            const QString &description);
+
+// Prints the help, version or error text where it belongs; the exit status
+// when the program ends here.
+int FinishCommandLine(const CommandLine &line);
+
+// The exit status of a front end that cannot start: a command line it
+// cannot read, a folder it cannot use.
+constexpr int CannotStartStatus = 2;
+
+} // namespace zolvarin

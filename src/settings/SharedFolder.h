@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/PlainChannelList.h"
+#include "platform/DiskStamp.h"
+#include "platform/FolderLock.h"
+#include "scan/ScanPorts.h"
+
+#include <string>
+
+namespace zolvarin {
+
+class SettingsControls;
+
+// The folder of the settings and the channel list files as every front end
+// uses it, when other programs may open the same folder: one of them scans
+// (it holds the folder's lock), the others may edit the channels and the
+// settings meanwhile. The scanner takes in files that changed on disk before
+// each cycle, and no save overwrites a list change it has not read.
+class SharedFolder : public ScanFolder
+{
+public:
+    // `appDir` ends with its separator (Windows-1251).
+    SharedFolder(std::string appDir, ChannelListStore &channels, SettingsControls &settings);
+
+    const std::string &appDir() const { return m_appDir; }
+
+    // The start-up's reads: the settings into their controls, the channel
+    // list into its store. Errors as LoadSettings and LoadChannelList raise.
+    void loadSettings();
+    void loadChannelList();
+
+    // Writes both list files, having first taken in what another program
+    // saved since this one last read or wrote them. Errors as SaveChannelList.
+    void saveChannelList();
+    // True when the list holds changes of this program's own not yet saved.
+    bool hasUnsavedChannelChanges() const;
+
+    std::optional<std::string> takeScanLock() override;
+    void releaseScanLock() override;
+    // Reads again each file that changed on disk since this program last read
+    // or wrote it; a list change of this program's own not yet saved is kept.
+    void catchUp() override;
+    // Makes the next catch-up read every file, changed or not.
+    void reloadAtNextCatchUp() { m_reloadAll = true; }
+
+private:
+    struct ListStamps
+    {
+        DiskStamp names;
+        DiskStamp definitions;
+        bool operator==(const ListStamps &) const = default;
+    };
+
+    ListStamps listStamps() const;
+    // Merges into the list what another program saved since this one last
+    // read or wrote the files.
+    void takeInOtherSaves();
+    // The files as they are now, and what is known of them from here on.
+    PlainChannelList readFiles();
+
+    std::string m_appDir;
+    ChannelListStore &m_channels;
+    SettingsControls &m_settings;
+    FolderLock m_lock;
+    // The lists as this program last read or wrote them.
+    PlainChannelList m_base;
+    ListStamps m_listStamps;
+    DiskStamp m_settingsStamp;
+    bool m_reloadAll = false;
+};
+
+} // namespace zolvarin

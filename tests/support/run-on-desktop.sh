@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a test program on a desktop of its own, as a user's: an X server
+# without a screen (Xvfb) and a window manager (openbox) that frames the
+# windows, so that focus, real boxes and window frames behave as they do
+# on a desktop. Usage: run-on-desktop.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zolvarin-desktop-XXXXXX")
+server=
+manager=
+cleanup() {
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server picks a free display and writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 1 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# openbox runs its start-up command once it manages the screen.
+openbox --sm-disable --startup "touch $work/managing" 2>"$work/openbox.log" &
+manager=$!
+for _ in $(seq 1 300); do
+    [ -e "$work/managing" ] && break
+    kill -0 "$manager" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -e "$work/managing" ] || { echo "openbox did not start" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=xcb
+# The X platform's D-Bus library keeps a buffer for the process's lifetime.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/desktop-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+"$@"

@@ -1,0 +1,262 @@
+#include "TransferFixture.h"
+
+#include "platform/LocalFileSystem.h"
+#include "support/TempFolder.h"
+#include "transfer/FolderSweeps.h"
+#include "transfer/TemporaryTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zolvarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Another program that keeps a file open and writes it in pieces, one
+// piece for each word it is given.
+class WriterProcess
+{
+public:
+    explicit WriterProcess(const std::string &path)
+    {
+        int commands[2], answers[2];
+        if (pipe(commands) != 0 || pipe(answers) != 0)
+            throw std::runtime_error("no pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(commands[1]);
+            close(answers[0]);
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const std::string piece(kPiece, 'w');
+            char command = 0;
+            while (fd >= 0 && read(commands[0], &command, 1) == 1 && command == 'w') {
+                if (write(fd, piece.data(), piece.size()) != ssize_t(piece.size()))
+                    _exit(1);
+                if (write(answers[1], "k", 1) != 1)
+                    _exit(1);
+            }
+            _exit(fd >= 0 && close(fd) == 0 ? 0 : 1);
+        }
+        close(commands[0]);
+        close(answers[1]);
+        m_commands = commands[1];
+        m_answers = answers[0];
+    }
+    ~WriterProcess() { finish(); }
+    WriterProcess(const WriterProcess &) = delete;
+    WriterProcess &operator=(const WriterProcess &) = delete;
+
+    // Returns once the piece is written.
+    bool writePiece()
+    {
+        char answer = 0;
+        return write(m_commands, "w", 1) == 1 && read(m_answers, &answer, 1) == 1;
+    }
+
+    // Closes the file and ends; true when all went well.
+    bool finish()
+    {
+        if (m_pid <= 0)
+            return false;
+        close(m_commands);
+        close(m_answers);
+        int status = 0;
+        waitpid(std::exchange(m_pid, -1), &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_answers = -1;
+};
+
+// Runs `work` in a child process as the user nobody, without root's
+// capabilities; its exit status.
+int runAsNobody(const std::function<int()> &work)
+{
+    const passwd *nobody = getpwnam("nobody");
+    if (!nobody)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(126);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sweeps over real files that another program writes.
+class FilesBeingWritten : public testing::Test
+{
+protected:
+    FilesBeingWritten()
+    {
+        tree.makeFolder("in");
+        tree.makeFolder("out");
+    }
+
+    void sweep(bool moveMode, bool overwrite)
+    {
+        (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, from, to, "*.*", fromList, toList,
+                                             fromCount, toCount, fromSize, toSize);
+    }
+
+    bool temporaryLeft() const
+    {
+        for (const auto &item : fs::directory_iterator(to)) {
+            if (isTemporaryName(item.path().filename().string()))
+                return true;
+        }
+        return false;
+    }
+
+    TempFolder tree;
+    std::string from = tree.path("in");
+    std::string to = tree.path("out");
+    LocalFileSystem files;
+    TransferPorts ports{files};
+    RecordingFileList fromList, toList;
+    RecordingTextField fromCount, toCount, fromSize, toSize;
+};
+
+TEST_F(FilesBeingWritten, AFileIsTakenWholeOnlyOnceItsWriterHasClosedIt)
+{
+    struct Kind
+    {
+        const char *name;
+        bool moveMode;
+        bool overwrite;
+    };
+    const Kind kinds[] = {
+        {"copy, overwrite off", false, false},
+        {"copy, overwrite on", false, true},
+        {"move, overwrite off", true, false},
+        {"move, overwrite on", true, true},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        fs::remove_all(from);
+        fs::remove_all(to);
+        tree.makeFolder("in");
+        tree.makeFolder("out");
+        WriterProcess writer(tree.path("in/report.dat"));
+        for (int piece = 0; piece < 3; ++piece) {
+            ASSERT_TRUE(writer.writePiece());
+            sweep(kind.moveMode, kind.overwrite);
+            EXPECT_TRUE(fromList.names.empty());
+            EXPECT_FALSE(tree.exists("out/report.dat"));
+            EXPECT_FALSE(temporaryLeft());
+        }
+        ASSERT_TRUE(writer.finish());
+
+        sweep(kind.moveMode, kind.overwrite);
+
+        EXPECT_EQ(fromList.names, std::vector<std::string>{"report.dat"});
+        EXPECT_EQ(tree.read("out/report.dat"), std::string(3 * kPiece, 'w'));
+        EXPECT_EQ(tree.exists("in/report.dat"), !kind.moveMode);
+    }
+}
+
+TEST_F(FilesBeingWritten, ACopyIsAbandonedWhenAWriterAsksForTheFileMidway)
+{
+    tree.write("in/a.bin", std::string(40 * 16384, 'a'));
+    int dispatches = 0;
+    ports.pump.onDispatch = [&] {
+        // A writer that does not wait: its open is refused, but it has asked.
+        if (++dispatches == 20)
+            close(open(tree.path("in/a.bin").c_str(), O_WRONLY | O_NONBLOCK));
+    };
+
+    sweep(true, true);
+
+    EXPECT_GT(dispatches, 20);
+    EXPECT_TRUE(fromList.names.empty());
+    EXPECT_FALSE(tree.exists("out/a.bin"));
+    EXPECT_TRUE(tree.exists("in/a.bin"));
+    EXPECT_FALSE(temporaryLeft());
+}
+
+TEST_F(FilesBeingWritten, ASourceAppendedToBetweenItsCopyAndItsDeletionIsKept)
+{
+    tree.write("in/a.bin", std::string(20000, 'a'));
+    tree.write("in/b.bin", std::string(20000, 'b'));
+    bool appended = false;
+    ports.pump.onDispatch = [&] {
+        // b's copy has begun, so a's is complete; the group deletes both later.
+        if (appended || !tree.exists("out/" + temporaryNameFor("b.bin")))
+            return;
+        std::ofstream(tree.path("in/a.bin"), std::ios::binary | std::ios::app) << "late";
+        appended = true;
+    };
+
+    sweep(true, false);
+
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(toList.names, std::vector<std::string>{"b.bin"});
+    EXPECT_EQ(tree.read("in/a.bin"), std::string(20000, 'a') + "late");
+    EXPECT_EQ(tree.read("out/a.bin"), std::string(20000, 'a'));
+    EXPECT_FALSE(tree.exists("in/b.bin"));
+}
+
+// Without the right to a lease (another user's file, no CAP_LEASE) a file
+// must have settled: unchanged for the settle time before its copy, and
+// unchanged to the last block.
+TEST_F(FilesBeingWritten, WithoutALeaseAFileIsTakenOnceItHasSettled)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the sweep to another user";
+    constexpr auto settle = std::chrono::milliseconds(300);
+    LocalFileSystem settling(settle);
+    TransferPorts nobodyPorts{settling};
+    fs::permissions(tree.path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(to, fs::perms::all);
+    fs::permissions(from, fs::perms::all);
+    tree.write("in/fresh.bin", std::string(40000, 'f'));
+    tree.write("in/changing.bin", std::string(40 * 16384, 'c'));
+    fs::permissions(tree.path("in/changing.bin"), fs::perms::all);
+    const auto sweepAsNobody = [&](bool changeMidway) {
+        return runAsNobody([&] {
+            int dispatches = 0;
+            nobodyPorts.pump.onDispatch = [&] {
+                if (changeMidway && ++dispatches == 20)
+                    std::ofstream(tree.path("in/changing.bin"), std::ios::binary | std::ios::app) << "x";
+            };
+            CopyFolder(nobodyPorts.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
+                       fromSize, toSize);
+            return 0;
+        });
+    };
+
+    ASSERT_EQ(sweepAsNobody(false), 0);
+    EXPECT_FALSE(tree.exists("out/fresh.bin")) << "a file just written has not settled";
+    EXPECT_FALSE(tree.exists("out/changing.bin"));
+
+    std::this_thread::sleep_for(settle + std::chrono::milliseconds(200));
+    ASSERT_EQ(sweepAsNobody(true), 0);
+    EXPECT_EQ(tree.read("out/fresh.bin"), std::string(40000, 'f'));
+    EXPECT_FALSE(tree.exists("out/changing.bin")) << "changed during its copy";
+    EXPECT_FALSE(temporaryLeft());
+
+    std::this_thread::sleep_for(settle + std::chrono::milliseconds(200));
+    ASSERT_EQ(sweepAsNobody(false), 0);
+    EXPECT_EQ(tree.read("out/changing.bin"), std::string(40 * 16384, 'c') + "x");
+}
+
+} // namespace
+} // namespace zolvarin::test
