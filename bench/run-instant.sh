@@ -7,8 +7,7 @@
 #      the To folder, median and 95th percentile (goal: under 0.3 s and 1 s);
 #   2. the processor time while nothing changes, over 20 s, with the option
 #      on and, as the reference, off (goal: unchanged, under 1% of one core);
-#   3. 50 files written over SMB into the share's "IN", timed as in 1 (shares
-#      are not watched yet, so they wait for the first cycle).
+#   3. 50 files written over SMB into the share's "IN", timed as in 1.
 # Runs the headless service when it is built, else the window on the
 # offscreen platform. Needs root (smbd on port 445 of a loopback address).
 set -euo pipefail
@@ -112,7 +111,6 @@ start_program "$work/on"
 wait_until_watching "$work/on"
 latency "local, 200 files 50 ms apart:" local "$work/on/in" "$work/on/out" 200 50 90
 idle_on=$(cpu_share 20)
-# Shares are not watched yet: their files wait for the cycle.
 latency "share, 50 files 50 ms apart:" share "$share" "$work/on/out2" 50 50 90
 stop_program
 

@@ -5,8 +5,10 @@
 namespace zolvarin {
 
 InstantChannelsDriver::InstantChannelsDriver(ChannelListStore &channels, const Options &options,
-                                             Clock &clock, ScanEngine &engine, Prompter &prompter)
-    : m_prompter(prompter), m_instant({channels, options, clock, engine, m_local, m_shares})
+                                             Clock &clock, ScanEngine &engine, Prompter &prompter,
+                                             const QString &shareWatchProgram)
+    : m_prompter(prompter), m_shares(shareWatchProgram),
+      m_instant({channels, options, clock, engine, m_local, m_shares})
 {
     m_instant.onChange = [this] { wake(); };
     m_due.setSingleShot(true);

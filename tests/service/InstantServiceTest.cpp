@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include "support/SambaServer.h"
+
 #include <functional>
 
 namespace zolvarin::test {
@@ -46,6 +48,27 @@ TEST_F(InstantServiceTest, AFileWrittenIntoALocalFromFolderArrivesLongBeforeTheP
         << service.errorOutput();
     EXPECT_EQ(cyclesLogged(), 0);
     EXPECT_EQ(files.read("log.txt").find(cp1251Text(u"Наблюдение")), std::string::npos);
+}
+
+TEST_F(InstantServiceTest, AFilePutOnAFromShareArrivesLongBeforeThePeriod)
+{
+    SambaServer server;
+    ASSERT_FALSE(HasFatalFailure());
+    data.makeFolder("sent");
+    data.makeFolder("out");
+    writeFolder({{"share", true, definition("0", server.uncPath(), "out", SambaServer::password)}});
+    files.write("Zolvarin.ini", kInstantSettings);
+
+    ServiceProcess service(inFolder());
+    ASSERT_TRUE(service.waitUntilScanning()) << service.errorOutput();
+    const auto putOnShare = [&](const std::string &name) {
+        data.write("sent/" + name, name);
+        server.runClient("lcd " + data.path("sent") + "; put " + name);
+    };
+    EXPECT_TRUE(oneArrives(putOnShare, "out")) << service.errorOutput();
+    EXPECT_EQ(cyclesLogged(), 0);
+    EXPECT_EQ(files.read("log.txt").find(cp1251Text(u"Наблюдение")), std::string::npos);
+    EXPECT_EQ(service.errorOutput().find(SambaServer::password), std::string::npos);
 }
 
 } // namespace
