@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         std::this_thread::sleep_until(start + i * interval);
         const std::string name = fileName(i);
         int error = 0;
-        std::unique_ptr<WritableFile> file = files.create(folder + separator + name, error);
+        std::unique_ptr<WritableFile> file = files.create(folder + separator + name, 0644, error);
         if (!file || file->write(content.data(), content.size()) != std::int64_t(content.size())
             || !file->close()) {
             std::cerr << "cannot write " << name << ": error " << error << "\n";

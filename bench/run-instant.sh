@@ -71,8 +71,16 @@ stop_program() {
 }
 
 ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# SECONDS: the share of one core the running program uses over SECONDS.
+# The program's ticks with those of its share watching processes.
+cpu_ticks() {
+    local p total=0
+    for p in "$1" $(cat /proc/"$1"/task/*/children); do
+        total=$((total + $(awk '{ print $14 + $15 }' "/proc/$p/stat")))
+    done
+    echo "$total"
+}
+# SECONDS: the share of one core the running program and its watching
+# processes use over SECONDS.
 cpu_share() {
     local before start after
     before=$(cpu_ticks "$pid")
