@@ -17,12 +17,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOLVARIN_BUILD_TEST
 cmake --build "$build" --target smb_copy_bench >/dev/null
 
 address=127.0.0.7
-port_in_use() { (exec 3<>"/dev/tcp/$address/445") 2>/dev/null; }
-if port_in_use; then
-    echo "something already listens on $address:445" >&2
-    exit 1
-fi
-
 work=$(mktemp -d /tmp/zolvarin-smb-bench-XXXXXX)
 smbd_pid=
 cleanup() {
@@ -32,21 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work"/{share,private,lock,state,cache,pid,ncalrpc,local}
-user=$(id -un)
-password="bench-$RANDOM-$RANDOM"
-sed -e "s|@ROOT@|$work|g" -e "s|@ADDRESS@|$address|g" -e "s|@USER@|$user|g" \
-    tests/support/samba.conf.in >"$work/smb.conf"
-printf '%s\n%s\n' "$password" "$password" | smbpasswd -c "$work/smb.conf" -a -s "$user" >/dev/null
-install -m 600 /dev/null "$work/auth"
-printf 'username = %s\npassword = %s\n' "$user" "$password" >"$work/auth"
-
-# smbd starts helpers (samba-dcerpcd, rpcd_*) in sessions of their own; as the
-# first process of a PID namespace it takes them with it when it ends, and it
-# ends with unshare.
-unshare --pid --fork --kill-child smbd --foreground -s "$work/smb.conf" >"$work/smbd.out" 2>&1 &
-smbd_pid=$!
-for _ in $(seq 100); do port_in_use && break; sleep 0.1; done
+. bench/samba-server.sh
+start_samba "$work" "$address"
+mkdir -p "$work/local"
 
 size_mib=256
 small_files=1000

@@ -1,3 +1,4 @@
+#include "platform/ShareFolderNotice.h"
 #include "platform/SystemClock.h"
 #include "platform/XdgDocumentLauncher.h"
 #include "settings/CommandLine.h"
@@ -8,6 +9,7 @@
 #include "ui/ZolvarinApplication.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,8 @@ QStringList argumentsOf(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (zolvarin::IsShareWatchCall(argc, argv))
+        return zolvarin::WatchShareFolder(STDIN_FILENO, STDOUT_FILENO);
     // The title of the application and of its main window, and the name of
     // the per-user data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Zolvarin"));
@@ -63,7 +67,8 @@ int main(int argc, char **argv)
 
     zolvarin::SystemClock clock;
     zolvarin::XdgDocumentLauncher launcher;
-    zolvarin::TForm1 form1({app.prompter(), clock, launcher, folder.appDir});
+    zolvarin::TForm1 form1(
+        {app.prompter(), clock, launcher, folder.appDir, QCoreApplication::applicationFilePath()});
     form1.show();
     programEnd.startupFinished(form1.scanEngine(), [&form1] { form1.FormCloseQuery(); });
     return app.exec();

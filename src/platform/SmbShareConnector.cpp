@@ -1,24 +1,17 @@
 #include "platform/SmbShareConnector.h"
 
 #include "platform/Encoding.h"
+#include "platform/LoginUser.h"
 #include "platform/NetErrorCodes.h"
 #include "platform/SmbFileSystem.h"
 
 #include <libsmbclient.h>
 
 #include <cerrno>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace zolvarin {
 
 namespace {
-
-std::string loginUserName()
-{
-    const passwd *entry = getpwuid(getuid());
-    return entry ? entry->pw_name : std::string();
-}
 
 // Opens and closes the folder; the errno of the failure, 0 on success.
 int probeFolder(SmbSession &session, const std::string &url)
@@ -59,7 +52,7 @@ int netCodeOf(int error)
 } // namespace
 
 SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout)
-    : m_timeout(timeout), m_userName(loginUserName())
+    : m_timeout(timeout), m_userName(LoginUserName())
 {
 }
 

@@ -49,6 +49,9 @@ enum class Option {
     OffChanIfErr,
     ResetAttrFiles,
     YesProt,
+    // A file arriving in an enabled channel's From folder runs the channel
+    // at once, besides the period.
+    InstantChannels,
 };
 
 // The options as their controls show them at the moment they are asked.

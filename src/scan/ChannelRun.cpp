@@ -59,8 +59,8 @@ std::string modeSuffix(ChannelMode mode)
 class Run
 {
 public:
-    Run(ChannelRunTools &tools, int index)
-        : m_tools(tools), m_index(index), m_name(tools.channels.name(index))
+    Run(ChannelRunTools &tools, int index, RunStart start)
+        : m_tools(tools), m_index(index), m_name(tools.channels.name(index)), m_start(start)
     {
     }
 
@@ -89,7 +89,8 @@ private:
     void work()
     {
         m_tools.events.processEvents();
-        PauseWithEvents(m_tools, 1000);
+        if (m_start == RunStart::AfterPause)
+            PauseWithEvents(m_tools, 1000);
         std::string trimmedName = m_name;
         CutSpaces(trimmedName);
         m_tools.display.setRunCaption(quoted(trimmedName));
@@ -206,17 +207,18 @@ private:
     ChannelRunTools &m_tools;
     const int m_index;
     const std::string m_name;
+    const RunStart m_start;
 };
 
 } // namespace
 
-void RunChannel(ChannelRunTools &tools, bool forced, int index)
+void RunChannel(ChannelRunTools &tools, bool forced, int index, RunStart start)
 {
     DropNetDrive(tools.netDrives.table, "Y");
     DropNetDrive(tools.netDrives.table, "Z");
     if (!forced && !tools.channels.isChecked(index))
         return;
-    Run(tools, index)();
+    Run(tools, index, start)();
 }
 
 void PauseWithEvents(ChannelRunTools &tools, int milliseconds)

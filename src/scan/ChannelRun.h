@@ -39,12 +39,17 @@ struct ChannelRunTools
     std::function<void()> stop;
 };
 
+// How a run begins: after the one-second pause that lets a person see which
+// channel comes next, or at once, when a change in its From folder asked for
+// it and the file should be on its way without delay.
+enum class RunStart { AfterPause, AtOnce };
+
 // Runs channel `index` of the list once: its shares bound to Y: and Z:, the
 // sweep of its mode, its log lines and, when a share cannot be reached, the
 // error policy. Without `forced` a channel whose check mark is cleared is
 // passed over. Both drives are dropped, the cursor restored and "Finish"
 // shown however the run ends; an error then passes on to the caller.
-void RunChannel(ChannelRunTools &tools, bool forced, int index);
+void RunChannel(ChannelRunTools &tools, bool forced, int index, RunStart start = RunStart::AfterPause);
 
 // Waits at least `milliseconds` on the tick counter while the window stays
 // live: its events are dispatched and the clock shown as they come, without

@@ -240,6 +240,7 @@ void ScanEngine::restartPeriod()
     m_cycleStartTick = m_services.clock.tickCount();
     m_counters = {};
     m_gaugeMaximum = periodSeconds(m_window.period.inSeconds(), m_window.period.value());
+    ++m_cyclesEnded;
 }
 
 void ScanEngine::runChannelNow(int index)
@@ -258,6 +259,25 @@ void ScanEngine::runChannelNow(int index)
     // waits for the run to let go.
     if (m_cutShortAsked)
         endCutShort();
+}
+
+bool ScanEngine::runChangedChannel(int index)
+{
+    if (!m_scanning || isBusy())
+        return false;
+    // The run may stop the scan (an error with "stop if error"): the lock
+    // goes once it has ended.
+    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
+    const Raised underWay(m_runUnderWay);
+    try {
+        RunChannel(m_runTools, false, index, RunStart::AtOnce);
+    } catch (const RunCutShort &) {
+        endCutShort();
+        return true;
+    }
+    if (m_cutShortAsked)
+        endCutShort();
+    return true;
 }
 
 void ScanEngine::cutShort(std::function<void()> onCutShort)

@@ -66,6 +66,16 @@ public:
     // like Start while another program scans the folder.
     void runChannelNow(int index);
 
+    // Runs an enabled channel at once, without the pause before it, because
+    // a file arrived in its From folder. Refused (false) while the scan is
+    // stopped and while a cycle or a run is under way, so a run never starts
+    // inside another; the caller asks again once the work has ended.
+    bool runChangedChannel(int index);
+
+    // Cycles ended so far, however they ended: what waits for the next cycle
+    // can tell that one has passed.
+    int cyclesEnded() const { return m_cyclesEnded; }
+
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
     // is called once it has let go of everything. Nothing happens when no
     // work is under way.
@@ -96,6 +106,7 @@ private:
     std::uint32_t m_cycleStartTick = 0; // CycleStartTick
     PeriodCounters m_counters;          // CycleSeconds, CycleMinutes
     int m_gaugeMaximum = 0;             // the period in seconds
+    int m_cyclesEnded = 0;
 };
 
 } // namespace zolvarin

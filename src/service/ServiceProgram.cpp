@@ -16,7 +16,9 @@
 namespace zolvarin {
 
 ServiceProgram::ServiceProgram(std::string appDir)
-    : m_folder(std::move(appDir), m_channels, m_settings), m_engine(scanWindow(), scanServices())
+    : m_folder(std::move(appDir), m_channels, m_settings), m_engine(scanWindow(), scanServices()),
+      m_instantChannels(m_channels, m_options, m_clock, m_engine, m_prompter,
+                        QCoreApplication::applicationFilePath())
 {
     connect(&m_signals, &TerminationSignals::received, this, &ServiceProgram::onSignal);
     m_timer.setInterval(1000);

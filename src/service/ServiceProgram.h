@@ -13,6 +13,7 @@
 #include "service/SystemdNotifier.h"
 #include "settings/SharedFolder.h"
 #include "settings/TerminationSignals.h"
+#include "watch/InstantChannelsDriver.h"
 
 #include <QObject>
 #include <QTimer>
@@ -78,6 +79,7 @@ private:
     QTimer m_watchdog;
     FileAccess m_fileAccess;
     ScanEngine m_engine;
+    InstantChannelsDriver m_instantChannels;
 
     bool m_cycleBegun = false;
     bool m_hadCycle = false;

@@ -1,3 +1,4 @@
+#include "platform/ShareFolderNotice.h"
 #include "service/ServiceProgram.h"
 #include "settings/CommandLine.h"
 #include "settings/DataFolder.h"
@@ -5,9 +6,12 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    if (zolvarin::IsShareWatchCall(argc, argv))
+        return zolvarin::WatchShareFolder(STDIN_FILENO, STDOUT_FILENO);
     QCoreApplication app(argc, argv);
     // The window's name: the same per-user data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Zolvarin"));

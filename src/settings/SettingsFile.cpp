@@ -16,6 +16,9 @@ constexpr const char *kPeriodSection = "TimeCycle";
 constexpr const char *kTypeTime = "TypeTime";
 constexpr const char *kValueTime = "ValueTime";
 constexpr const char *kNameProt = "NameProt";
+// Options the Windows version does not have live in a section of their own,
+// so its files keep every line they had.
+constexpr const char *kInstantSection = "Instant";
 
 // In the order they are loaded; saving writes YesProt right after them.
 constexpr Option kErrorAndAttributeOptions[] = {
@@ -33,6 +36,7 @@ const char *keyOf(Option option)
     case Option::OffChanIfErr: return "OffChanIfErr";
     case Option::ResetAttrFiles: return "ResetAttrFiles";
     case Option::YesProt: return "YesProt";
+    case Option::InstantChannels: return "InstantChannels";
     }
     return "";
 }
@@ -59,6 +63,8 @@ void LoadSettings(const std::string &appDir, const IniFileText &file, SettingsCo
     controls.setChecked(Option::YesProt, file.readBool(kOptionsSection, keyOf(Option::YesProt)));
     controls.setLogName(LogFileName(file.readStr(kOptionsSection, kNameProt), appDir));
     ApplyLogControlsRule(controls);
+    controls.setChecked(Option::InstantChannels,
+                        file.readBool(kInstantSection, keyOf(Option::InstantChannels)));
 }
 
 void SaveSettings(const std::string &appDir, const SettingsControls &controls)
@@ -73,6 +79,12 @@ void SaveSettings(const std::string &appDir, const SettingsControls &controls)
     std::string period = controls.periodText();
     CutSpaces(period);
     WriteIniInt(file, kPeriodSection, kValueTime, IniInteger(period).value_or(1));
+    // Written once it has been switched on: until then a file from the
+    // Windows version is saved with its own lines alone.
+    const char *instant = keyOf(Option::InstantChannels);
+    if (controls.isChecked(Option::InstantChannels)
+        || !ReadIniStr(file, kInstantSection, instant).empty())
+        WriteIniBool(file, kInstantSection, instant, controls.isChecked(Option::InstantChannels));
 }
 
 void ApplyErrorOptionRule(SettingsControls &controls)

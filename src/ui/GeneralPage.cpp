@@ -52,6 +52,9 @@ GeneralPage::GeneralPage(QWidget *parent)
     column->addWidget(add(Option::OffChanIfErr, "CheckBox6",
                           QStringLiteral(u"Автоматически отключать каналы, где были ошибки сети"),
                           false));
+    column->addWidget(add(Option::InstantChannels, "CheckBoxInstant",
+                          QStringLiteral(u"Сразу запускать канал, когда в \"Откуда\" появился файл"),
+                          false));
 
     auto *upperPart = new QHBoxLayout;
     upperPart->setSpacing(3);

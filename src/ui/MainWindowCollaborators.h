@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace zolvarin {
@@ -17,6 +19,8 @@ struct MainWindowCollaborators
     DocumentLauncher &launcher;
     // The executable's folder in Windows-1251, ending with its separator.
     std::string appDir;
+    // The executable that watches a share in its watching mode; empty: none.
+    QString shareWatchProgram;
 };
 
 } // namespace zolvarin

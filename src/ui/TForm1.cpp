@@ -41,7 +41,9 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_options(*m_generalPage), m_settings(*m_generalPage),
       m_folder(m_collaborators.appDir, m_channelList, m_settings), m_timerSwitch(*m_timer),
       m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
-      m_periodBox(*m_generalPage->periodGroup()), m_scan(scanWindow(), scanServices())
+      m_periodBox(*m_generalPage->periodGroup()), m_scan(scanWindow(), scanServices()),
+      m_instantChannels(m_channelList, m_options, m_collaborators.clock, m_scan,
+                        m_collaborators.prompter, m_collaborators.shareWatchProgram)
 {
     setWindowTitle(QStringLiteral("Zolvarin"));
     // The window's font is every dialog's and every box's too.

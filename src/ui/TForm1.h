@@ -13,6 +13,7 @@
 #include "ui/WindowPeriodBox.h"
 #include "ui/WindowScanDisplay.h"
 #include "ui/WindowSettings.h"
+#include "watch/InstantChannelsDriver.h"
 
 #include <QMainWindow>
 
@@ -128,6 +129,7 @@ private:
     WindowPeriodBox m_periodBox;
     FileAccess m_fileAccess;
     ScanEngine m_scan;
+    InstantChannelsDriver m_instantChannels;
     TDlgSetupChannel *m_dlgSetupChannel = nullptr;
     TDlgCheckNetConnect *m_dlgCheckNetConnect = nullptr;
     TAboutBox *m_aboutBox = nullptr;

@@ -124,6 +124,28 @@ TEST_F(SettingsFileTest, ANewFileHoldsEverySettingInItsOrder)
     EXPECT_EQ(reloaded.name, "/var/log/z.txt");
 }
 
+TEST_F(SettingsFileTest, InstantChannelsLiveInASectionOfTheirOwn)
+{
+    const std::string windowsFile = "[ANY]\r\nAutoStart=1\r\nQBefore=0\r\nDetailMessErr=0\r\n"
+                                    "YesStopIfError=1\r\nOffChanIfErr=0\r\nResetAttrFiles=0\r\n"
+                                    "YesProt=0\r\nNameProt=C:\\z\\ooo1.txt\r\n\r\n[TimeCycle]\r\n"
+                                    "TypeTime=0\r\nValueTime=5\r\n";
+    FakeSettingsControls controls = loaded(windowsFile);
+    EXPECT_FALSE(controls.checked[Option::InstantChannels]);
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(folder.read("Zolvarin.ini"), windowsFile) << "a Windows file saves unchanged";
+
+    controls.checked[Option::InstantChannels] = true;
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(folder.read("Zolvarin.ini"), windowsFile + "\r\n[Instant]\r\nInstantChannels=1\r\n");
+    EXPECT_TRUE(loaded(folder.read("Zolvarin.ini")).checked[Option::InstantChannels]);
+
+    controls.checked[Option::InstantChannels] = false;
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(folder.read("Zolvarin.ini"), windowsFile + "\r\n[Instant]\r\nInstantChannels=0\r\n");
+    EXPECT_FALSE(loaded(folder.read("Zolvarin.ini")).checked[Option::InstantChannels]);
+}
+
 TEST_F(SettingsFileTest, APeriodTextThatIsNotAnIntegerIsSavedAsOne)
 {
     FakeSettingsControls controls;

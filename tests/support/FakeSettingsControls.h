@@ -32,9 +32,9 @@ public:
     int unit = 0;
     std::string period = "5";
     std::map<Option, bool> checked{
-        {Option::AutoStart, false},     {Option::QBefore, false},      {Option::DetailMessErr, false},
-        {Option::YesStopIfError, true}, {Option::OffChanIfErr, false}, {Option::ResetAttrFiles, true},
-        {Option::YesProt, false},
+        {Option::AutoStart, false},     {Option::QBefore, false},         {Option::DetailMessErr, false},
+        {Option::YesStopIfError, true}, {Option::OffChanIfErr, false},    {Option::ResetAttrFiles, true},
+        {Option::YesProt, false},       {Option::InstantChannels, false},
     };
     std::map<Option, bool> enabled{{Option::DetailMessErr, true}, {Option::OffChanIfErr, true}};
     std::string name = "ooo1.txt";

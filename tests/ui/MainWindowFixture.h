@@ -63,7 +63,7 @@ protected:
     // With other boxes than the scripted ones: the real ones, for instance.
     void openWindowWith(Prompter &boxes)
     {
-        window = std::make_unique<TForm1>(MainWindowCollaborators{boxes, clock, launcher, appDir()});
+        window = std::make_unique<TForm1>(MainWindowCollaborators{boxes, clock, launcher, appDir(), {}});
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
