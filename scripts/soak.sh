@@ -21,5 +21,5 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZOLVARIN_SANITIZE=ON -DZOLVARIN_BUILD_BENCH=OFF -DZOLVARIN_WERROR="${ZOLVARIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target zolvarin-service zolvarin_soak_faults
-exec python3 tests/soak/soak.py --service "$build/src/service/zolvarin-service" \
+exec python3 -B tests/soak/soak.py --service "$build/src/service/zolvarin-service" \
   --fault-library "$build/tests/soak/libzolvarin_soak_faults.so" "${args[@]}" "$@"

@@ -7,6 +7,7 @@ import signal
 import subprocess
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
                    b"AddressSanitizer:DEADLYSIGNAL")
 CRASH_SIGNALS = (signal.SIGSEGV, signal.SIGABRT, signal.SIGBUS, signal.SIGILL, signal.SIGFPE)
@@ -56,7 +57,8 @@ class Service:
         self._errors_seen = 0
 
     def _environment(self, faults):
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+                   LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "libsmbclient-leaks.supp"))
         if faults:
             preload = []
             # The sanitizer runtime must come first in the list of libraries.

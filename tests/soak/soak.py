@@ -133,6 +133,7 @@ class Soak:
         for five minutes: waits that long, the channels running, and checks."""
         waiting = [p for p in self.fault_leftovers if os.path.exists(p)]
         if not waiting:
+            self.leftovers_removed = len(self.fault_leftovers)
             return
         self.say("%d temporary file(s) left by faults: waiting for the idle rule" % len(waiting))
         changes = [self._changed(p) for p in waiting]
@@ -142,7 +143,7 @@ class Soak:
                 self.service.start()
             time.sleep(1)
         left = {p for p in waiting if os.path.exists(p)}
-        self.leftovers_removed = len(waiting) - len(left)
+        self.leftovers_removed = len(self.fault_leftovers) - len(left)
         self.problems["temporaries"].update(left)
 
     def _note(self, findings: Findings):
