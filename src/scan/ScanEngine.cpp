@@ -3,24 +3,12 @@
 #include "log/ActivityLog.h"
 #include "model/TextRules.h"
 #include "platform/Encoding.h"
+#include "platform/RaisedFlag.h"
 
 #include <utility>
 
 namespace zolvarin {
 namespace {
-
-// Sets a flag for as long as it lives.
-class Raised
-{
-public:
-    explicit Raised(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised &) = delete;
-    Raised &operator=(const Raised &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 // Switches the timer on again however the tick ends.
 class TimerBackOn
@@ -185,7 +173,7 @@ void ScanEngine::countDown()
 
 void ScanEngine::runCycle()
 {
-    const Raised underWay(m_cycleUnderWay);
+    const RaisedFlag underWay(m_cycleUnderWay);
     try {
         m_services.folder.catchUp();
         dropDrives();
@@ -248,7 +236,7 @@ void ScanEngine::runChannelNow(int index)
     if (lockRefused())
         return;
     const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
-    const Raised underWay(m_runUnderWay);
+    const RaisedFlag underWay(m_runUnderWay);
     try {
         RunChannel(m_runTools, true, index);
     } catch (const RunCutShort &) {
@@ -268,7 +256,7 @@ bool ScanEngine::runChangedChannel(int index)
     // The run may stop the scan (an error with "stop if error"): the lock
     // goes once it has ended.
     const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
-    const Raised underWay(m_runUnderWay);
+    const RaisedFlag underWay(m_runUnderWay);
     try {
         RunChannel(m_runTools, false, index, RunStart::AtOnce);
     } catch (const RunCutShort &) {

@@ -3,6 +3,7 @@
 #include "log/ActivityLog.h"
 #include "model/ChannelDef.h"
 #include "platform/Encoding.h"
+#include "platform/RaisedFlag.h"
 #include "scan/RunParameters.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -45,19 +46,6 @@ private:
 };
 
 namespace {
-
-// Holds a flag up for as long as it lives.
-class FlagUp
-{
-public:
-    explicit FlagUp(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagUp() { m_flag = false; }
-    FlagUp(const FlagUp &) = delete;
-    FlagUp &operator=(const FlagUp &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 // A share is watched over a connection that logs on with the channel's
 // password, so the same share with two passwords is two watches.
@@ -169,7 +157,7 @@ void InstantChannels::runDue()
     ScanEngine &engine = m_tools.engine;
     if (m_running || m_queue.isEmpty() || !engine.isScanning() || engine.isBusy())
         return;
-    const FlagUp running(m_running);
+    const RaisedFlag running(m_running);
     const std::vector<int> due = m_queue.takeDue(m_tools.clock.tickCount());
     for (auto next = due.begin(); next != due.end(); ++next) {
         const int index = *next;
