@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace zolvarin::test {
 namespace {
 
 // Moves without overwrite that find the source's name already in the To
 // folder, on the in-memory back end whose journal shows what was changed.
-class CutOffMove : public FakeSweepFixture
-{
-protected:
-    std::ptrdiff_t position(const std::string &step) const
-    {
-        const auto found = std::find(files.journal.begin(), files.journal.end(), step);
-        return found == files.journal.end() ? -1 : found - files.journal.begin();
-    }
-};
+using CutOffMove = FakeSweepFixture;
 
 TEST_F(CutOffMove, AMoveCutOffAfterItsRenameIsFinishedByTheNextSweep)
 {
@@ -58,8 +48,8 @@ TEST_F(CutOffMove, AMoveCutOffAfterItsRenameIsFinishedByTheNextSweep)
         EXPECT_EQ(files.created - createdBefore, 1)
             << "only the probe of the folder pair: the target is not written again";
         // The target that is kept must be durable before the source goes.
-        EXPECT_LT(position("flush contents /out/"), position("flush folder /out/"));
-        EXPECT_LT(position("flush folder /out/"), position("delete /in/a.bin"));
+        EXPECT_LT(journalPosition("flush contents /out/"), journalPosition("flush folder /out/"));
+        EXPECT_LT(journalPosition("flush folder /out/"), journalPosition("delete /in/a.bin"));
     }
 }
 

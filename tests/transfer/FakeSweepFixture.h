@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
 namespace zolvarin::test {
 
 // A sweep from /in to /out on the in-memory back end, whose journal shows
@@ -24,6 +28,13 @@ protected:
     {
         (moveMode ? MoveFolder : CopyFolder)(ports.context, overwrite, "/in", "/out", "*.*", fromList,
                                              toList, fromCount, toCount, fromSize, toSize);
+    }
+
+    // Where `step` stands in the journal, -1 when it is not there.
+    std::ptrdiff_t journalPosition(const std::string &step) const
+    {
+        const auto found = std::find(files.journal.begin(), files.journal.end(), step);
+        return found == files.journal.end() ? -1 : found - files.journal.begin();
     }
 
     FakeFileSystem files;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -22,15 +21,7 @@ constexpr uid_t kNobody = 65534;
 
 // A temporary file whose copy died with its program, and whose source is
 // gone, so no retry ever replaces it.
-class LeftoverSweep : public FakeSweepFixture
-{
-protected:
-    std::ptrdiff_t stepAt(const std::string &step) const
-    {
-        const auto found = std::find(files.journal.begin(), files.journal.end(), step);
-        return found == files.journal.end() ? -1 : found - files.journal.begin();
-    }
-};
+using LeftoverSweep = FakeSweepFixture;
 
 TEST_F(LeftoverSweep, CopyAndMoveRemoveOnlyOurTemporariesIdlePastTheLimitBeforeWriting)
 {
@@ -70,9 +61,9 @@ TEST_F(LeftoverSweep, CopyAndMoveRemoveOnlyOurTemporariesIdlePastTheLimitBeforeW
             EXPECT_EQ(files.files.at("/out/a.txt").content, "new");
             EXPECT_EQ(toList.names, std::vector<std::string>{"a.txt"});
             if (item.removed) {
-                EXPECT_GE(stepAt("remove leftover " + leftover), 0);
-                EXPECT_LT(stepAt("remove leftover " + leftover),
-                          stepAt("create /out/" + temporaryNameFor("a.txt")));
+                EXPECT_GE(journalPosition("remove leftover " + leftover), 0);
+                EXPECT_LT(journalPosition("remove leftover " + leftover),
+                          journalPosition("create /out/" + temporaryNameFor("a.txt")));
             }
         }
     }
