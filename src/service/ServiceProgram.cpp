@@ -3,6 +3,7 @@
 #include "model/TextRules.h"
 #include "netdrive/NetDrive.h"
 #include "platform/Encoding.h"
+#include "platform/RaisedFlag.h"
 #include "scan/PeriodArithmetic.h"
 #include "service/Journal.h"
 #include "settings/CommandLine.h"
@@ -90,9 +91,10 @@ void ServiceProgram::catchUp()
 
 void ServiceProgram::tick()
 {
-    m_inTick = true;
-    m_engine.tick();
-    m_inTick = false;
+    {
+        const RaisedFlag inTick(m_inTick);
+        m_engine.tick();
+    }
     if (m_cycleBegun)
         afterCycle();
 }

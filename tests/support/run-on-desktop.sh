@@ -16,26 +16,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Waits up to 30 s for TEST to hold while PROCESS lives; its LOG is shown
+# when it dies. Usage: wait_for NAME PROCESS LOG TEST...
+wait_for() {
+    local name=$1 process=$2 log=$3
+    shift 3
+    for _ in $(seq 1 300); do
+        "$@" && return 0
+        kill -0 "$process" 2>/dev/null || { cat "$log" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "$name did not start" >&2
+    exit 1
+}
+
 # The server picks a free display and writes its number once it listens.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-for _ in $(seq 1 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+wait_for Xvfb "$server" "$work/xvfb.log" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # openbox runs its start-up command once it manages the screen.
 openbox --sm-disable --startup "touch $work/managing" 2>"$work/openbox.log" &
 manager=$!
-for _ in $(seq 1 300); do
-    [ -e "$work/managing" ] && break
-    kill -0 "$manager" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -e "$work/managing" ] || { echo "openbox did not start" >&2; exit 1; }
+wait_for openbox "$manager" "$work/openbox.log" test -e "$work/managing"
 
 export QT_QPA_PLATFORM=xcb
 # The X platform's D-Bus library keeps a buffer for the process's lifetime.

@@ -1,5 +1,6 @@
 #include "FakeSweepFixture.h"
 
+#include "platform/PathParts.h"
 #include "transfer/TemporaryTarget.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,16 @@ protected:
     bool temporaryLeft() const
     {
         for (const auto &[path, file] : files.files) {
-            if (isTemporaryName(path.substr(path.rfind('/') + 1)))
+            if (isTemporaryName(fileNamePart(path)))
                 return true;
         }
         return false;
     }
 };
 
-struct SweepKind
-{
-    const char *name;
-    bool moveMode;
-    bool overwrite;
-};
-const SweepKind kEveryKind[] = {
-    {"copy, overwrite off", false, false},
-    {"copy, overwrite on", false, true},
-    {"move, overwrite off", true, false},
-    {"move, overwrite on", true, true},
-};
-
 TEST_F(FilesInUse, AFileStillBeingWrittenIsTakenWholeOnlyOnceItsWriterIsDone)
 {
-    for (const SweepKind &kind : kEveryKind) {
+    for (const SweepKind &kind : kEveryWritingSweep) {
         SCOPED_TRACE(kind.name);
         files.files.clear();
         files.addFile("/in/report.dat", std::string(40000, 'r'));

@@ -65,4 +65,19 @@ inline int ioErrorCode(const std::function<void()> &action)
     return 0;
 }
 
+// Every kind of sweep that writes to its To folder, for tests that hold for
+// each of them.
+struct SweepKind
+{
+    const char *name;
+    bool moveMode;
+    bool overwrite;
+};
+inline constexpr SweepKind kEveryWritingSweep[] = {
+    {"copy, overwrite off", false, false},
+    {"copy, overwrite on", false, true},
+    {"move, overwrite off", true, false},
+    {"move, overwrite on", true, true},
+};
+
 } // namespace zolvarin::test

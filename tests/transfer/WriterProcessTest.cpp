@@ -118,19 +118,7 @@ protected:
 
 TEST_F(FilesBeingWritten, AFileIsTakenWholeOnlyOnceItsWriterHasClosedIt)
 {
-    struct Kind
-    {
-        const char *name;
-        bool moveMode;
-        bool overwrite;
-    };
-    const Kind kinds[] = {
-        {"copy, overwrite off", false, false},
-        {"copy, overwrite on", false, true},
-        {"move, overwrite off", true, false},
-        {"move, overwrite on", true, true},
-    };
-    for (const Kind &kind : kinds) {
+    for (const SweepKind &kind : kEveryWritingSweep) {
         SCOPED_TRACE(kind.name);
         fs::remove_all(from);
         fs::remove_all(to);
