@@ -30,6 +30,7 @@ public:
     SmbSession &operator=(const SmbSession &) = delete;
 
     SMBCCTX *context() const { return m_context; }
+    bool logsOnWith(const std::string &password) const { return m_password == password; }
 
 private:
     SmbSession(std::string userName, std::string password);

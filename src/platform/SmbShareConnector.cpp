@@ -7,7 +7,9 @@
 
 #include <libsmbclient.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string.h>
 
 namespace zolvarin {
 
@@ -49,10 +51,19 @@ int netCodeOf(int error)
     }
 }
 
+int failureCode(SmbSession &session, const SmbLocation &location, int error)
+{
+    if (!isDenial(error))
+        return netCodeOf(error);
+    // A refused logon and a share closed to this user both read as a denial;
+    // the server's own listing, which needs only the logon, tells them apart.
+    return isDenial(probeFolder(session, location.serverUrl())) ? NetInvalidPassword : NetAccessDenied;
+}
+
 } // namespace
 
-SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout)
-    : m_timeout(timeout), m_userName(LoginUserName())
+SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout, SessionOpener openSession)
+    : m_timeout(timeout), m_openSession(std::move(openSession)), m_userName(LoginUserName())
 {
 }
 
@@ -61,21 +72,31 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
     std::optional<SmbLocation> location = SmbLocation::parse(remotePath);
     if (!location)
         return {NetBadNetName, nullptr};
-    std::shared_ptr<SmbSession> session =
-        SmbSession::open(m_userName, cp1251ToUtf8(password), m_timeout);
+    std::string secret = cp1251ToUtf8(password);
+    std::shared_ptr<SmbSession> session = takeSpareSession(secret);
+    if (!session)
+        session = m_openSession(m_userName, std::move(secret), m_timeout);
+    explicit_bzero(secret.data(), secret.size());
     if (!session)
         return {NetNotEnoughMemory, nullptr};
 
     const int error = probeFolder(*session, location->url());
     if (error == 0)
         return {NetOk, std::make_unique<SmbFileSystem>(std::move(session), std::move(*location))};
-    if (!isDenial(error))
-        return {netCodeOf(error), nullptr};
-    // A refused logon and a share closed to this user both read as a denial;
-    // the server's own listing, which needs only the logon, tells them apart.
-    return {isDenial(probeFolder(*session, location->serverUrl())) ? NetInvalidPassword
-                                                                   : NetAccessDenied,
-            nullptr};
+    const int code = failureCode(*session, *location, error);
+    m_spareSessions.push_back(std::move(session));
+    return {code, nullptr};
+}
+
+std::shared_ptr<SmbSession> SmbShareConnector::takeSpareSession(const std::string &password)
+{
+    const auto spare = std::find_if(m_spareSessions.begin(), m_spareSessions.end(),
+                                    [&](const auto &session) { return session->logsOnWith(password); });
+    if (spare == m_spareSessions.end())
+        return nullptr;
+    std::shared_ptr<SmbSession> session = std::move(*spare);
+    m_spareSessions.erase(spare);
+    return session;
 }
 
 } // namespace zolvarin

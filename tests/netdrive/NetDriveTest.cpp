@@ -106,6 +106,40 @@ TEST_F(NetDriveTest, FailuresGiveTheirCodeAndLeaveTheDriveUnbound)
     }
 }
 
+TEST_F(NetDriveTest, FailedAttemptsShareOneSessionUntilOneReachesItsShare)
+{
+    int opened = 0;
+    SmbShareConnector counting(SmbShareConnector::DefaultTimeout,
+                               [&](std::string user, std::string password, std::chrono::milliseconds timeout) {
+                                   ++opened;
+                                   return SmbSession::open(std::move(user), std::move(password), timeout);
+                               });
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_EQ(counting.connect(server->uncPath("nosuch"), SambaServer::password).code, NetBadNetName);
+        EXPECT_EQ(counting.connect(R"(\\127.0.0.1\share)", SambaServer::password).code, NetBadNetPath);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(counting.connect(server->uncPath(), "wrong").code, NetInvalidPassword);
+    EXPECT_EQ(opened, 2) << "another password, another session";
+
+    // The spare session has seen its server die; it reaches the next one.
+    server->kill();
+    EXPECT_EQ(counting.connect(server->uncPath(), SambaServer::password).code, NetBadNetPath);
+    server = std::make_unique<SambaServer>();
+    putOnServer("a.txt", "a");
+    ShareConnection first = counting.connect(server->uncPath(), SambaServer::password);
+    ASSERT_EQ(first.code, NetOk);
+    EXPECT_EQ(opened, 2);
+    FileEntry entry;
+    auto files = first.share->enumerate("\\");
+    ASSERT_TRUE(files->next(entry));
+    EXPECT_EQ(entry.name, "a.txt");
+
+    ShareConnection second = counting.connect(server->uncPath(), SambaServer::password);
+    ASSERT_EQ(second.code, NetOk);
+    EXPECT_EQ(opened, 3) << "a connected share keeps its session to itself";
+}
+
 TEST_F(NetDriveTest, OverlongTextsAndBadDrivesAreRefusedBeforeAnyConnection)
 {
     CountingConnector counting(connector);

@@ -27,8 +27,10 @@ namespace {
 
 // The file calls: opening, reading and writing (short counts included),
 // folders (listing, renaming, deleting) and making data durable, each point
-// by its name so that the failures can be counted by kind. Sockets, memory
-// and processes are left alone: a stopped server stands for the network.
+// by its name so that the failures can be counted by kind. The read and write
+// points do not look at the descriptor, so libsmbclient's socket calls fail
+// too, as a connection broken mid-request would. Memory and processes are
+// left alone.
 // Neither close nor closedir: libfiu fails them without closing, a leak no
 // real system makes.
 const char *const kPoints[] = {

@@ -11,8 +11,8 @@ extern "C" const char *__ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
-// Only what a library keeps for the process's lifetime and LeakSanitizer
-// cannot tell from a leak: libsmbclient keeps the name of its log file, a
+// Only what a library drops and LeakSanitizer cannot tell apart from ours:
+// every libsmbclient context made leaves the name of its log file behind, a
 // talloc string, and the fast unwinder sees no frame past libtalloc. A broader
 // rule (a whole Qt library, say) would also hide our own leaks, since every
 // handler runs below Qt's frames.
