@@ -3,6 +3,7 @@ process, started plain or with file calls failing at random, killed or
 stopped, with every end of it looked at for a crash."""
 
 import os
+import re
 import signal
 import subprocess
 import time
@@ -11,6 +12,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
                    b"AddressSanitizer:DEADLYSIGNAL")
 CRASH_SIGNALS = (signal.SIGSEGV, signal.SIGABRT, signal.SIGBUS, signal.SIGILL, signal.SIGFPE)
+# LeakSanitizer's table of the leaks its suppression rules kept out, at an end.
+KEPT_LEAKS = re.compile(rb"Suppressions used:\n\s*count\s+bytes\s+template\n((?:\s*\d+\s+\d+\s+\S+\n)+)")
 
 
 def cp1251_lines(lines):
@@ -53,6 +56,7 @@ class Service:
         self.errors_path = os.path.join(folder, "service.err")
         self.crashes = []   # what each crash was, for the report
         self.exits = 0      # ends that no one asked for (under faults)
+        self.kept_leaks = {}  # suppression rule: [objects, bytes, ends], Samba's libraries' own
         self._process = None
         self._errors_seen = 0
 
@@ -122,6 +126,13 @@ class Service:
             errors.seek(self._errors_seen)
             text = errors.read()
             self._errors_seen += len(text)
+        for table in KEPT_LEAKS.finditer(text):
+            for row in table.group(1).splitlines():
+                count, size, rule = row.split()
+                kept = self.kept_leaks.setdefault(rule.decode(), [0, 0, 0])
+                kept[0] += int(count)
+                kept[1] += int(size)
+                kept[2] += 1
         for mark in SANITIZER_MARKS:
             if mark in text:
                 at = text.index(mark)

@@ -227,6 +227,9 @@ class Soak:
             " five-minute idle rule: %d%s" % (len(self.fault_leftovers), self.leftovers_removed,
                                              " (not waited for in the short form)" if self.args.short else ""),
             "crashes (signal, sanitizer report, hang): %d" % len(self.service.crashes),
+            "leaks inside Samba's libraries, kept out of the verdict: %s"
+            % (", ".join("%s %d objects (%d bytes) at %d end(s)" % (rule, *kept)
+                         for rule, kept in sorted(self.service.kept_leaks.items())) or "none"),
         ]
         for kind, paths in self.problems.items():
             for path in sorted(paths)[:20]:
