@@ -235,10 +235,25 @@ void ScanEngine::runChannelNow(int index)
 {
     if (lockRefused())
         return;
+    runOutsideCycle(index, true, RunStart::AfterPause);
+}
+
+bool ScanEngine::runChangedChannel(int index)
+{
+    if (!m_scanning || isBusy())
+        return false;
+    runOutsideCycle(index, false, RunStart::AtOnce);
+    return true;
+}
+
+void ScanEngine::runOutsideCycle(int index, bool forced, RunStart start)
+{
+    // The run may stop the scan (an error with "stop if error"): the lock
+    // goes once it has ended.
     const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     const RaisedFlag underWay(m_runUnderWay);
     try {
-        RunChannel(m_runTools, true, index);
+        RunChannel(m_runTools, forced, index, start);
     } catch (const RunCutShort &) {
         endCutShort();
         return;
@@ -247,25 +262,6 @@ void ScanEngine::runChannelNow(int index)
     // waits for the run to let go.
     if (m_cutShortAsked)
         endCutShort();
-}
-
-bool ScanEngine::runChangedChannel(int index)
-{
-    if (!m_scanning || isBusy())
-        return false;
-    // The run may stop the scan (an error with "stop if error"): the lock
-    // goes once it has ended.
-    const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
-    const RaisedFlag underWay(m_runUnderWay);
-    try {
-        RunChannel(m_runTools, false, index, RunStart::AtOnce);
-    } catch (const RunCutShort &) {
-        endCutShort();
-        return true;
-    }
-    if (m_cutShortAsked)
-        endCutShort();
-    return true;
 }
 
 void ScanEngine::cutShort(std::function<void()> onCutShort)

@@ -84,6 +84,8 @@ public:
 private:
     void countDown();
     void runCycle();
+    // One channel run between cycles, with the lock and the flag of a run.
+    void runOutsideCycle(int index, bool forced, RunStart start);
     void showFullPeriod();
     void restartPeriod();
     void log(const std::string &line);
