@@ -134,10 +134,11 @@ public:
     // Opened for reading to be taken: refused with EBUSY while another
     // program may still be writing the file, as far as the back end can tell.
     virtual std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) = 0;
-    // Whether the file is still as `stamp` describes and no other program is
-    // writing it, as openSource tells; asked right before a moved file's
-    // source is deleted.
-    virtual bool isUnchanged(const std::string &path, const FileStamp &stamp) = 0;
+    // Deletes a moved file's source while it is still as `stamp` describes
+    // and no other program writes it, as openSource tells, holding that proof
+    // until the file is gone: a writer that comes in between keeps the file.
+    // False when the source stays.
+    virtual bool deleteSource(const std::string &path, const FileStamp &stamp) = 0;
     // Created new, never opened where anything is already at the path (a
     // file, a link, a folder: EEXIST), so only a file of our own is ever
     // written. Local files get `permissions` within the process's umask.
@@ -154,6 +155,11 @@ public:
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.
     virtual std::string folderIdentity(const std::string &folder) = 0;
+
+    // Whether the folder lies on a network file system, where sources are
+    // taken by the settle rule alone: no lease or watch sees the writers of
+    // other machines there.
+    virtual bool isNetworkMount(const std::string &) { return false; }
 
     // Whether a file can have this path here at all: a share takes UTF-8
     // names only. A local folder takes any bytes.

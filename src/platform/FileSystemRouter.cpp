@@ -107,10 +107,10 @@ std::unique_ptr<ReadableFile> FileSystemRouter::openSource(const std::string &pa
     return where.target->openSource(where.path, error);
 }
 
-bool FileSystemRouter::isUnchanged(const std::string &path, const FileStamp &stamp)
+bool FileSystemRouter::deleteSource(const std::string &path, const FileStamp &stamp)
 {
     const Route where = route(path);
-    return where.target && where.target->isUnchanged(where.path, stamp);
+    return where.target && where.target->deleteSource(where.path, stamp);
 }
 
 std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
@@ -136,6 +136,12 @@ std::string FileSystemRouter::folderIdentity(const std::string &folder)
     // share folder are known as one folder.
     const Route where = route(folder);
     return where.target ? where.target->folderIdentity(where.path) : std::string();
+}
+
+bool FileSystemRouter::isNetworkMount(const std::string &folder)
+{
+    const Route where = route(folder);
+    return where.target && where.target->isNetworkMount(where.path);
 }
 
 bool FileSystemRouter::canHoldPath(const std::string &path)

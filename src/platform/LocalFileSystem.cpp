@@ -2,15 +2,18 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FreshNames.h"
 #include "platform/LinkOwnerRule.h"
 #include "platform/PathParts.h"
 #include "platform/Privileges.h"
 #include "platform/WriterProof.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -240,11 +243,27 @@ int openRegular(const std::string &path, int flags, struct stat &info, int &erro
     return -1;
 }
 
+std::string folderPart(const std::string &path)
+{
+    return path.substr(0, path.size() - fileNamePart(path).size());
+}
+
+bool sameContentStamp(const struct stat &a, const struct stat &b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 // Below this a file is read in one or two calls: advice would cost more
 // than it saves.
 constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 
 } // namespace
+
+LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbes probes)
+    : m_looks(std::move(looks)), m_probes(probes)
+{
+}
 
 std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &folder)
 {
@@ -319,33 +338,81 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
     return std::make_unique<LocalReadableFile>(fd, info, false, traitsOf(info));
 }
 
-// The lease proves there is no writer and keeps that true for the copy;
-// where it cannot be had, a file that has not changed for the settle time
-// counts as written to its end.
 std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &path, int &error)
 {
     struct stat info;
     FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
     if (fd.get() < 0)
         return nullptr;
-    const ReadLease lease = takeReadLease(fd.get());
-    if (lease == ReadLease::Busy
-        || (lease == ReadLease::NotAllowed && !hasSettled(info, m_settleTime))) {
+    const WriterProof proof = writerProof(path, fd.get(), info);
+    if (proof == WriterProof::None) {
         error = EBUSY;
         return nullptr;
     }
     if (info.st_size >= kSequentialAdviceSize)
         posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<LocalReadableFile>(fd.release(), info, lease == ReadLease::Taken,
+    return std::make_unique<LocalReadableFile>(fd.release(), info, proof == WriterProof::Lease,
                                                traitsOf(info));
 }
 
-bool LocalFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+// The lease proves there is no writer and keeps that true for as long as it
+// is held. Where it cannot be had, the folder's watch tells whether a writer
+// has closed the file, and the settle rule stands for what the watch cannot
+// have seen. On a network mount a lease sees this machine's writers only and
+// a refused one tells nothing: only the settle rule proves anything there.
+LocalFileSystem::WriterProof LocalFileSystem::writerProof(const std::string &path, int fd,
+                                                          const struct stat &info)
+{
+    const bool network = m_probes.onNetworkMount(fd);
+    const ReadLease lease = m_probes.takeLease(fd);
+    if (network)
+        return m_looks->hasSettled(path, stampOf(info))
+                   ? (lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::Looks)
+                   : WriterProof::None;
+    if (lease != ReadLease::NotAllowed)
+        return lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::None;
+    switch (m_witness.sighting(folderPart(path), std::string(fileNamePart(path))).state) {
+    case WriterSighting::Writing: return WriterProof::None;
+    case WriterSighting::Closed: return WriterProof::Watch;
+    case WriterSighting::Unseen: break;
+    }
+    const std::chrono::milliseconds unchanged = unchangedFor(info);
+    if (unchanged >= m_looks->settleTime())
+        return WriterProof::Watch;
+    m_looks->passedOver(m_looks->settleTime() - unchanged);
+    return WriterProof::None;
+}
+
+bool LocalFileSystem::deleteSource(const std::string &path, const FileStamp &stamp)
 {
     struct stat info;
     int error = 0;
     FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
-    return fd.get() >= 0 && takeReadLease(fd.get()) != ReadLease::Busy && stampOf(info) == stamp;
+    if (fd.get() < 0 || stampOf(info) != stamp)
+        return false;
+    const WriterProof proof = writerProof(path, fd.get(), info);
+    if (proof == WriterProof::None)
+        return false;
+    const std::string folder = folderPart(path);
+    const std::string asideName = freshAsideName();
+    const bool watched = proof == WriterProof::Watch;
+    const WriterSighting seen = watched ? m_witness.sighting(folder, std::string(fileNamePart(path)))
+                                        : WriterSighting{};
+    // From here a program that opens the file's name makes a new file; one
+    // that opened it a moment ago has broken the lease or shows in the watch.
+    const std::string aside = folder + asideName;
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    struct stat now;
+    const bool untouched = fstat(fd.get(), &now) == 0 && sameContentStamp(info, now)
+                           && (proof != WriterProof::Lease || leaseHeld(fd.get()))
+                           && (!watched || m_witness.sighting(folder, asideName) == seen);
+    if (untouched && ::unlink(aside.c_str()) == 0)
+        return true;
+    // Back under its name for the writer; should a new file have taken the
+    // name meanwhile, this one stays under the hidden name rather than go.
+    renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    return false;
 }
 
 std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, std::uint32_t permissions,
@@ -371,6 +438,12 @@ bool LocalFileSystem::removeOwnLeftover(const std::string &path, std::chrono::mi
         return errno == ENOENT;
     return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1
            && (idle.count() == 0 || hasSettled(info, idle)) && ::unlink(path.c_str()) == 0;
+}
+
+bool LocalFileSystem::isNetworkMount(const std::string &folder)
+{
+    FileDescriptor fd(openFolder(folder));
+    return fd.get() >= 0 && m_probes.onNetworkMount(fd.get());
 }
 
 std::string LocalFileSystem::folderIdentity(const std::string &folder)

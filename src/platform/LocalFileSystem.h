@@ -1,23 +1,27 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/SettleLooks.h"
 #include "platform/WriterProof.h"
+#include "platform/WriterWitness.h"
+
+#include <memory>
 
 namespace zolvarin {
 
 // The local POSIX file system. Paths are the bytes of the system call, and
 // every name is listed as its bytes stand. Attributes are mapped: read-only
 // is "no write permission for the owner", hidden is "name begins with a
-// dot", system is never set. A source is taken only under a read lease or,
-// where the kernel refuses one for lack of rights, once it has been
-// unchanged for the settle time.
+// dot", system is never set. A source is taken under a read lease; where the
+// kernel refuses one for lack of rights, once a watch of its folder has seen
+// its writer close it or, for what the watch cannot have seen, once it has
+// been unchanged for the settle time. On a network mount only the settle
+// rule, judged by two looks, tells.
 class LocalFileSystem : public FileSystem
 {
 public:
-    explicit LocalFileSystem(std::chrono::milliseconds settleTime = kSettleTime)
-        : m_settleTime(settleTime)
-    {
-    }
+    explicit LocalFileSystem(std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>(),
+                             SourceProbes probes = {});
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
     std::optional<FileEntry> stat(const std::string &path) override;
@@ -29,14 +33,23 @@ public:
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
-    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
+    bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
     bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
     std::string folderIdentity(const std::string &folder) override;
+    bool isNetworkMount(const std::string &folder) override;
 
 private:
-    std::chrono::milliseconds m_settleTime;
+    // What proves that no other program writes the file opened as `fd`: a
+    // lease, the folder's watch (with the settle rule for what it cannot have
+    // seen), or on a network mount the settle rule by two looks.
+    enum class WriterProof { None, Lease, Watch, Looks };
+    WriterProof writerProof(const std::string &path, int fd, const struct stat &info);
+
+    std::shared_ptr<SettleLooks> m_looks;
+    SourceProbes m_probes;
+    WriterWitness m_witness;
 };
 
 } // namespace zolvarin

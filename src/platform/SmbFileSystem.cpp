@@ -1,6 +1,7 @@
 #include "platform/SmbFileSystem.h"
 
 #include "platform/Encoding.h"
+#include "platform/FreshNames.h"
 #include "platform/SmbFiles.h"
 #include "platform/WriterProof.h"
 
@@ -63,8 +64,9 @@ private:
 
 } // namespace
 
-SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root)
-    : m_session(std::move(session)), m_root(std::move(root))
+SmbFileSystem::SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root,
+                             std::shared_ptr<SettleLooks> looks)
+    : m_session(std::move(session)), m_root(std::move(root)), m_looks(std::move(looks))
 {
 }
 
@@ -215,14 +217,42 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
 
 std::unique_ptr<ReadableFile> SmbFileSystem::openSource(const std::string &path, int &error)
 {
-    return openForReading(path, true, error);
+    std::unique_ptr<SmbReadableFile> file = openForReading(path, true, error);
+    if (file && !m_looks->hasSettled(m_root.url(path), file->stampAtOpen())) {
+        error = EBUSY;
+        return nullptr;
+    }
+    return file;
 }
 
-bool SmbFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+bool SmbFileSystem::deleteSource(const std::string &path, const FileStamp &stamp)
 {
     int error = 0;
-    const std::unique_ptr<SmbReadableFile> file = openForReading(path, true, error);
-    return file && file->stampAtOpen() == stamp;
+    if (const auto file = openForReading(path, true, error); !file || file->stampAtOpen() != stamp)
+        return false;
+    // The deny-write open cannot be held across the deletion, which it would
+    // refuse: the file goes aside first, under a name no other client knows,
+    // and is looked at there. A client that has it open keeps the rename from
+    // happening or shows in the look; one that opens the name later makes a
+    // new file.
+    const std::size_t nameStart = path.find_last_of("\\/") + 1;
+    const std::string aside = path.substr(0, nameStart) + freshAsideName();
+    if (!rename(path, aside))
+        return false;
+    std::unique_ptr<SmbReadableFile> moved = openForReading(aside, true, error);
+    const bool untouched = moved && moved->stampAtOpen().length == stamp.length
+                           && moved->stampAtOpen().modifiedNs == stamp.modifiedNs;
+    moved.reset();
+    // A read-only file is deleted once its attribute is taken off.
+    if (untouched
+        && (deleteFile(aside) || (setAttributes(aside, AttrArchive) && deleteFile(aside))))
+        return true;
+    // libsmbclient replaces what is at a rename's target: a file that a
+    // writer has made under the name meanwhile is left alone, and this one
+    // stays under the hidden name rather than go.
+    if (!stat(path))
+        rename(aside, path);
+    return false;
 }
 
 std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std::uint32_t, int &error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/SettleLooks.h"
 #include "platform/SmbFiles.h"
 #include "platform/SmbPath.h"
 #include "platform/SmbSession.h"
@@ -16,7 +17,8 @@ namespace zolvarin {
 class SmbFileSystem : public FileSystem
 {
 public:
-    SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root);
+    SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root,
+                  std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>());
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
     std::optional<FileEntry> stat(const std::string &path) override;
@@ -29,9 +31,10 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     // Denies writing to other clients while open, so the server refuses the
     // open while one of them writes the file. A program writing on the
-    // server itself is seen only by the change of the file's times.
+    // server itself holds no open the server could refuse: the file is taken
+    // only once it has looked the same for the settle time.
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
-    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
+    bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
     bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
@@ -47,6 +50,7 @@ private:
 
     std::shared_ptr<SmbSession> m_session;
     SmbLocation m_root;
+    std::shared_ptr<SettleLooks> m_looks;
 };
 
 } // namespace zolvarin

@@ -62,8 +62,10 @@ int failureCode(SmbSession &session, const SmbLocation &location, int error)
 
 } // namespace
 
-SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout, SessionOpener openSession)
-    : m_timeout(timeout), m_openSession(std::move(openSession)), m_userName(LoginUserName())
+SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout, SessionOpener openSession,
+                                     std::shared_ptr<SettleLooks> looks)
+    : m_timeout(timeout), m_openSession(std::move(openSession)), m_looks(std::move(looks)),
+      m_userName(LoginUserName())
 {
 }
 
@@ -82,7 +84,7 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
 
     const int error = probeFolder(*session, location->url());
     if (error == 0)
-        return {NetOk, std::make_unique<SmbFileSystem>(std::move(session), std::move(*location))};
+        return {NetOk, std::make_unique<SmbFileSystem>(std::move(session), std::move(*location), m_looks)};
     const int code = failureCode(*session, *location, error);
     m_spareSessions.push_back(std::move(session));
     return {code, nullptr};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SettleLooks.h"
 #include "platform/ShareConnector.h"
 #include "platform/SmbSession.h"
 
@@ -26,8 +27,10 @@ public:
         std::string userName, std::string password, std::chrono::milliseconds timeout)>;
 
     // The user name is the login user's, as the network provider would use.
+    // `looks` judges the settle rule for the shares' sources, across connections.
     explicit SmbShareConnector(std::chrono::milliseconds timeout = DefaultTimeout,
-                               SessionOpener openSession = &SmbSession::open);
+                               SessionOpener openSession = &SmbSession::open,
+                               std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>());
 
     ShareConnection connect(const std::string &remotePath, const std::string &password) override;
 
@@ -36,6 +39,7 @@ private:
 
     std::chrono::milliseconds m_timeout;
     SessionOpener m_openSession;
+    std::shared_ptr<SettleLooks> m_looks;
     std::string m_userName;
     std::vector<std::shared_ptr<SmbSession>> m_spareSessions;
 };

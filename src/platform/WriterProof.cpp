@@ -4,7 +4,9 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <mutex>
+#include <sys/vfs.h>
 
 namespace zolvarin {
 namespace {
@@ -42,12 +44,40 @@ bool leaseHeld(int fd)
     return fcntl(fd, F_GETLEASE) == F_RDLCK;
 }
 
-bool hasSettled(const struct stat &info, std::chrono::milliseconds settleTime)
+bool isOnNetworkMount(int fd)
+{
+    // Not all of these have a name in the kernel's headers.
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    constexpr long kFuse = 0x65735546;
+    struct statfs info
+    {};
+    if (fstatfs(fd, &info) != 0)
+        return false;
+    switch (long(info.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case kCifs:
+    case kSmb2:
+    case kFuse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::chrono::milliseconds unchangedFor(const struct stat &info)
 {
     struct timespec now
     {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now) - nanoseconds(info.st_ctim) >= std::chrono::nanoseconds(settleTime).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::nanoseconds(nanoseconds(now) - nanoseconds(info.st_ctim)));
+}
+
+bool hasSettled(const struct stat &info, std::chrono::milliseconds settleTime)
+{
+    return unchangedFor(info) >= settleTime;
 }
 
 FileStamp stampOf(const struct stat &info)

@@ -7,12 +7,6 @@
 
 namespace zolvarin {
 
-// How long a local file must have stayed unchanged before it counts as
-// written to its end where no lease can prove it. Longer than the pauses of
-// a program that writes in pieces; it does not delay a file whose lease is
-// granted.
-constexpr std::chrono::milliseconds kSettleTime{2000};
-
 enum class ReadLease {
     Taken,      // no other program has the file open for writing
     Busy,       // one has
@@ -26,9 +20,24 @@ ReadLease takeReadLease(int fd);
 // Whether the lease taken on `fd` is still unbroken.
 bool leaseHeld(int fd);
 
-// Whether the file has not changed for `settleTime` up to now. The change
+// Whether the file lies on a network file system (NFS, CIFS/SMB3, FUSE),
+// where neither a lease nor a watch sees the writers of other machines, and
+// a refused lease tells nothing about writers.
+bool isOnNetworkMount(int fd);
+
+// The kernel's answers that a source's proof rests on; tests stand in for a
+// network mount or a file system that never grants a lease.
+struct SourceProbes
+{
+    ReadLease (*takeLease)(int fd) = takeReadLease;
+    bool (*onNetworkMount)(int fd) = isOnNetworkMount;
+};
+
+// How long the file has not changed, up to now. The change
 // time moves with every write, truncation or attribute change and cannot be
 // set back by a program, unlike the modification time.
+std::chrono::milliseconds unchangedFor(const struct stat &info);
+// Whether the file has not changed for `settleTime` up to now.
 bool hasSettled(const struct stat &info, std::chrono::milliseconds settleTime);
 
 FileStamp stampOf(const struct stat &info);

@@ -18,9 +18,11 @@ namespace zolvarin {
 
 ServiceProgram::ServiceProgram(std::string appDir)
     : m_folder(std::move(appDir), m_channels, m_settings), m_engine(scanWindow(), scanServices()),
-      m_instantChannels(m_channels, m_options, m_clock, m_engine, m_prompter,
+      m_instantChannels(m_channels, m_options, m_clock, m_engine, m_fileAccess.settleLooks(), m_prompter,
                         QCoreApplication::applicationFilePath())
 {
+    m_fileAccess.settleLooks().readSettleTimeFrom(
+        [this] { return std::chrono::seconds(m_settings.settleSeconds()); });
     connect(&m_signals, &TerminationSignals::received, this, &ServiceProgram::onSignal);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ServiceProgram::tick);

@@ -18,6 +18,8 @@ public:
     void setUnitIndex(int index) override { m_unitIndex = index; }
     std::string periodText() const override { return m_periodText; }
     void setPeriodValue(int value) override { m_periodText = std::to_string(value); }
+    int settleSeconds() const override { return m_settleSeconds; }
+    void setSettleSeconds(int seconds) override { m_settleSeconds = seconds; }
     bool isChecked(Option option) const override;
     void setChecked(Option option, bool checked) override { m_checked[option] = checked; }
     // Nobody edits them here.
@@ -29,6 +31,7 @@ public:
 private:
     int m_unitIndex = 0;
     std::string m_periodText = "1";
+    int m_settleSeconds = 2;
     std::map<Option, bool> m_checked;
     std::string m_logName;
 };

@@ -22,6 +22,11 @@ public:
     virtual std::string periodText() const = 0;
     virtual void setPeriodValue(int value) = 0;
 
+    // How many seconds a source that nothing else proves finished must stay
+    // unchanged before it is taken.
+    virtual int settleSeconds() const = 0;
+    virtual void setSettleSeconds(int seconds) = 0;
+
     virtual bool isChecked(Option option) const = 0;
     virtual void setChecked(Option option, bool checked) = 0;
     virtual void setEnabled(Option option, bool enabled) = 0;

@@ -19,6 +19,9 @@ constexpr const char *kNameProt = "NameProt";
 // Options the Windows version does not have live in a section of their own,
 // so its files keep every line they had.
 constexpr const char *kInstantSection = "Instant";
+constexpr const char *kSettleTime = "SettleTime";
+constexpr int kDefaultSettleSeconds = 2;
+constexpr int kMostSettleSeconds = 600;
 
 // In the order they are loaded; saving writes YesProt right after them.
 constexpr Option kErrorAndAttributeOptions[] = {
@@ -65,6 +68,8 @@ void LoadSettings(const std::string &appDir, const IniFileText &file, SettingsCo
     ApplyLogControlsRule(controls);
     controls.setChecked(Option::InstantChannels,
                         file.readBool(kInstantSection, keyOf(Option::InstantChannels)));
+    const std::optional<int> settle = IniInteger(file.readStr(kInstantSection, kSettleTime));
+    controls.setSettleSeconds(settle ? std::clamp(*settle, 0, kMostSettleSeconds) : kDefaultSettleSeconds);
 }
 
 void SaveSettings(const std::string &appDir, const SettingsControls &controls)
@@ -85,6 +90,9 @@ void SaveSettings(const std::string &appDir, const SettingsControls &controls)
     if (controls.isChecked(Option::InstantChannels)
         || !ReadIniStr(file, kInstantSection, instant).empty())
         WriteIniBool(file, kInstantSection, instant, controls.isChecked(Option::InstantChannels));
+    if (controls.settleSeconds() != kDefaultSettleSeconds
+        || !ReadIniStr(file, kInstantSection, kSettleTime).empty())
+        WriteIniInt(file, kInstantSection, kSettleTime, controls.settleSeconds());
 }
 
 void ApplyErrorOptionRule(SettingsControls &controls)

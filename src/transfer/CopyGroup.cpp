@@ -64,13 +64,8 @@ std::vector<CopyGroup::Finished> CopyGroup::complete()
         return finished;
     for (std::size_t index = 0; index < waiting.size(); ++index) {
         // A source written to since its copy holds more than the target.
-        if (finished[index].outcome != Outcome::Copied
-            || !m_fileSystem.isUnchanged(waiting[index].sourcePath, waiting[index].sourceStamp))
-            continue;
-        // A read-only source could not be removed otherwise.
-        if (finished[index].entry.attributes != AttrArchive)
-            m_fileSystem.setAttributes(waiting[index].sourcePath, AttrArchive);
-        if (m_fileSystem.deleteFile(waiting[index].sourcePath))
+        if (finished[index].outcome == Outcome::Copied
+            && m_fileSystem.deleteSource(waiting[index].sourcePath, waiting[index].sourceStamp))
             finished[index].outcome = Outcome::Moved;
     }
     return finished;

@@ -1,11 +1,11 @@
 #include "transfer/TemporaryTarget.h"
 
 #include "platform/Error.h"
+#include "platform/FreshNames.h"
 #include "transfer/FolderPath.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 namespace zolvarin {
 namespace {
@@ -33,25 +33,23 @@ bool isHexDigit(char ch)
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
 }
 
-std::string temporaryNameWith(std::uint64_t number)
+std::string temporaryNameWith(std::string_view digits)
 {
-    char digits[kHashDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
-    return std::string(kPrefix) + digits + std::string(kSuffix);
+    return std::string(kPrefix) + std::string(digits) + std::string(kSuffix);
 }
 
 } // namespace
 
 std::string temporaryNameFor(std::string_view targetName)
 {
-    return temporaryNameWith(nameHash(targetName));
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(nameHash(targetName)));
+    return temporaryNameWith(digits);
 }
 
 std::string freshTemporaryName()
 {
-    // The system's random source, 64 bits of it.
-    std::random_device random;
-    return temporaryNameWith(std::uint64_t(random()) << 32 | random());
+    return temporaryNameWith(unforeseeableDigits());
 }
 
 bool isTemporaryName(std::string_view name)

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace zolvarin {
@@ -55,6 +56,7 @@ GeneralPage::GeneralPage(QWidget *parent)
     column->addWidget(add(Option::InstantChannels, "CheckBoxInstant",
                           QStringLiteral(u"Сразу запускать канал, когда в \"Откуда\" появился файл"),
                           false));
+    column->addWidget(settleRow(options));
 
     auto *upperPart = new QHBoxLayout;
     upperPart->setSpacing(3);
@@ -65,6 +67,23 @@ GeneralPage::GeneralPage(QWidget *parent)
     page->setContentsMargins(2, 2, 2, 2);
     page->addLayout(upperPart);
     page->addStretch(1);
+}
+
+QWidget *GeneralPage::settleRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(QStringLiteral(u"Файл считается дописанным, если не менялся, с:"), row);
+    m_settleSpin = new QSpinBox(row);
+    m_settleSpin->setObjectName(QStringLiteral("SpinEditSettle"));
+    m_settleSpin->setRange(0, 600);
+    m_settleSpin->setValue(2);
+    label->setBuddy(m_settleSpin);
+    line->addWidget(label);
+    line->addWidget(m_settleSpin);
+    line->addStretch(1);
+    return row;
 }
 
 } // namespace zolvarin

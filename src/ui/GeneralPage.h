@@ -7,6 +7,7 @@
 #include <map>
 
 class QCheckBox;
+class QSpinBox;
 
 namespace zolvarin {
 
@@ -24,11 +25,16 @@ public:
     PeriodGroup *periodGroup() const { return m_periodGroup; }
     LogControls *logControls() const { return m_logControls; }
     QCheckBox *checkBox(Option option) const { return m_checkBoxes.at(option); }
+    // Seconds a file nothing else proves finished must stay unchanged.
+    QSpinBox *settleSpin() const { return m_settleSpin; }
 
 private:
+    QWidget *settleRow(QWidget *parent);
+
     PeriodGroup *m_periodGroup;
     LogControls *m_logControls;
     std::map<Option, QCheckBox *> m_checkBoxes;
+    QSpinBox *m_settleSpin = nullptr;
 };
 
 } // namespace zolvarin

@@ -43,8 +43,11 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
       m_scanDisplay({*this, *m_statusPanel, *m_workPage, *m_toolPanel, *m_menus, *m_pages}),
       m_periodBox(*m_generalPage->periodGroup()), m_scan(scanWindow(), scanServices()),
       m_instantChannels(m_channelList, m_options, m_collaborators.clock, m_scan,
-                        m_collaborators.prompter, m_collaborators.shareWatchProgram)
+                        m_fileAccess.settleLooks(), m_collaborators.prompter,
+                        m_collaborators.shareWatchProgram)
 {
+    m_fileAccess.settleLooks().readSettleTimeFrom(
+        [this] { return std::chrono::seconds(m_settings.settleSeconds()); });
     setWindowTitle(QStringLiteral("Zolvarin"));
     // The window's font is every dialog's and every box's too.
     QFont smallFont = QApplication::font();

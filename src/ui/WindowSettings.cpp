@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 namespace zolvarin {
@@ -35,6 +36,16 @@ std::string WindowSettings::periodText() const
 void WindowSettings::setPeriodValue(int value)
 {
     m_period.setValue(value);
+}
+
+int WindowSettings::settleSeconds() const
+{
+    return m_page.settleSpin()->value();
+}
+
+void WindowSettings::setSettleSeconds(int seconds)
+{
+    m_page.settleSpin()->setValue(seconds);
 }
 
 bool WindowSettings::isChecked(Option option) const

@@ -19,6 +19,8 @@ public:
     void setUnitIndex(int index) override;
     std::string periodText() const override;
     void setPeriodValue(int value) override;
+    int settleSeconds() const override;
+    void setSettleSeconds(int seconds) override;
     bool isChecked(Option option) const override;
     void setChecked(Option option, bool checked) override;
     void setEnabled(Option option, bool enabled) override;

@@ -17,6 +17,9 @@ public:
     explicit ChangeQueue(int gatherMilliseconds) : m_gather(gatherMilliseconds) {}
 
     void noteChange(int channel, std::uint32_t now);
+    // A change that is due only `milliseconds` from now (at least the
+    // gathering time), unless the channel is due sooner anyway.
+    void noteChangeIn(int channel, std::uint32_t now, int milliseconds);
 
     // The channels due at `now`, in list order; they leave the queue, and a
     // change after this waits for a run of its own.
@@ -26,12 +29,12 @@ public:
     // when no channel waits.
     std::optional<int> untilNextDue(std::uint32_t now) const;
 
-    bool isEmpty() const { return m_firstChange.empty(); }
-    void clear() { m_firstChange.clear(); }
+    bool isEmpty() const { return m_due.empty(); }
+    void clear() { m_due.clear(); }
 
 private:
     int m_gather;
-    std::map<int, std::uint32_t> m_firstChange;
+    std::map<int, std::uint32_t> m_due; // the tick each channel is due at
 };
 
 } // namespace zolvarin

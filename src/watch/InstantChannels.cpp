@@ -8,6 +8,7 @@
 #include "transfer/TemporaryTarget.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zolvarin {
 
@@ -165,6 +166,7 @@ void InstantChannels::runDue()
         if (index >= m_tools.channels.nameCount() || !m_tools.channels.isChecked(index))
             continue;
         bool ran = false;
+        std::ignore = m_tools.settleLooks.takeSoonestSettle();
         try {
             ran = engine.runChangedChannel(index);
         } catch (...) {
@@ -176,7 +178,16 @@ void InstantChannels::runDue()
             std::for_each(next, due.end(), [&](int waiting) { queue(waiting); });
             return;
         }
+        if (const auto settles = m_tools.settleLooks.takeSoonestSettle())
+            lookAgain(index, int(settles->count()) + kLookAgainMarginMilliseconds);
     }
+}
+
+void InstantChannels::lookAgain(int index, int milliseconds)
+{
+    m_queue.noteChangeIn(index, m_tools.clock.tickCount(), milliseconds);
+    if (onChange)
+        onChange();
 }
 
 std::optional<int> InstantChannels::untilDue()

@@ -2,6 +2,7 @@
 
 #include "model/ChannelListStore.h"
 #include "platform/Clock.h"
+#include "platform/SettleLooks.h"
 #include "platform/WindowPorts.h"
 #include "scan/ScanEngine.h"
 #include "transfer/WildcardMask.h"
@@ -28,6 +29,7 @@ struct InstantTools
     ScanEngine &engine;
     FolderWatcher &localFolders;
     FolderWatcher &shareFolders;
+    SettleLooks &settleLooks;
 };
 
 // Instant channels: while the scan runs with the option on, the From folder
@@ -36,7 +38,9 @@ struct InstantTools
 // A folder that cannot be watched leaves its channels to the period, with
 // one line in the activity log; a local folder is tried again at every
 // refresh (a folder removed and made again is watched again), a share after
-// the next cycle. Everything runs on the thread of the scan engine.
+// the next cycle. A run that passed over a file for not having settled yet
+// runs again when it would have. Everything runs on the thread of the scan
+// engine.
 class InstantChannels
 {
 public:
@@ -44,6 +48,9 @@ public:
     static constexpr int kGatherMilliseconds = 100;
     // How soon a run refused because other work was under way is asked for again.
     static constexpr int kBusyRetryMilliseconds = 100;
+    // How long after a file passed over would have settled its channel runs
+    // again: the time of one more look past the settle time.
+    static constexpr int kLookAgainMarginMilliseconds = 50;
 
     explicit InstantChannels(InstantTools tools);
     ~InstantChannels();
@@ -83,6 +90,7 @@ private:
     void filesArrived(const Folder &folder, const std::vector<std::string> *names);
     void watchLost(Folder &folder, const std::string &reason);
     void queue(int index);
+    void lookAgain(int index, int milliseconds);
     void dropAll();
 
     InstantTools m_tools;

@@ -5,10 +5,11 @@
 namespace zolvarin {
 
 InstantChannelsDriver::InstantChannelsDriver(ChannelListStore &channels, const Options &options,
-                                             Clock &clock, ScanEngine &engine, Prompter &prompter,
+                                             Clock &clock, ScanEngine &engine,
+                                             SettleLooks &settleLooks, Prompter &prompter,
                                              const QString &shareWatchProgram)
     : m_prompter(prompter), m_shares(shareWatchProgram),
-      m_instant({channels, options, clock, engine, m_local, m_shares})
+      m_instant({channels, options, clock, engine, m_local, m_shares, settleLooks})
 {
     m_instant.onChange = [this] { wake(); };
     m_due.setSingleShot(true);

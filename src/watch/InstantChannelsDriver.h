@@ -20,7 +20,8 @@ class InstantChannelsDriver
 {
 public:
     InstantChannelsDriver(ChannelListStore &channels, const Options &options, Clock &clock,
-                          ScanEngine &engine, Prompter &prompter, const QString &shareWatchProgram);
+                          ScanEngine &engine, SettleLooks &settleLooks, Prompter &prompter,
+                          const QString &shareWatchProgram);
     InstantChannelsDriver(const InstantChannelsDriver &) = delete;
     InstantChannelsDriver &operator=(const InstantChannelsDriver &) = delete;
 

@@ -31,7 +31,10 @@ protected:
     }
 
     std::unique_ptr<SambaServer> server;
-    SmbShareConnector connector;
+    // Files are taken at the first look unless a test is about writers on the
+    // server itself and sets a settle time.
+    std::shared_ptr<SettleLooks> settleLooks = std::make_shared<SettleLooks>(std::chrono::milliseconds(0));
+    SmbShareConnector connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, settleLooks};
     DriveTable table;
     NetDrives drives{table, connector};
     ScriptedPrompter prompter;

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace zolvarin::test {
 namespace {
@@ -294,6 +295,35 @@ TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
 
     EXPECT_EQ(contents(localFolder).at("REPORT.DAT"), report);
     EXPECT_TRUE(contents(server->shareFolder() / "IN").empty());
+}
+
+// A program on the server's own disk holds no open that the server could
+// refuse: only its pauses show, and one shorter than the settle time is seen.
+TEST_F(ShareSweepTest, AWriterOnTheServerThatPausesLessThanTheSettleTimeKeepsItsFile)
+{
+    constexpr auto settle = std::chrono::milliseconds(600);
+    settleLooks->setSettleTime(settle);
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+    const std::string half(1024 * 1024, 'h');
+    std::ofstream writer(server->shareFolder() / "IN" / "REPORT.DAT", std::ios::binary);
+    writer << half << std::flush;
+
+    copy(true, "Y:", localFolder.string(), "*.*");
+    EXPECT_TRUE(contents(localFolder).empty()) << "first look";
+
+    std::this_thread::sleep_for(settle * 2 / 3);
+    writer << half << std::flush;
+    std::this_thread::sleep_for(settle / 2);
+    copy(true, "Y:", localFolder.string(), "*.*");
+    EXPECT_TRUE(contents(localFolder).empty()) << "changed since the first look";
+
+    writer.close();
+    std::this_thread::sleep_for(settle + std::chrono::milliseconds(100));
+    copy(true, "Y:", localFolder.string(), "*.*");
+
+    EXPECT_EQ(contents(localFolder), (std::map<std::string, std::string>{{"REPORT.DAT", half + half}}));
+    EXPECT_TRUE(contents(server->shareFolder() / "IN").empty());
+    EXPECT_EQ(fromList.names, std::vector<std::string>{"REPORT.DAT"});
 }
 
 TEST_F(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace)

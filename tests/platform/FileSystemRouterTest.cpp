@@ -84,9 +84,9 @@ public:
         calls.push_back("source " + path);
         return nullptr;
     }
-    bool isUnchanged(const std::string &path, const FileStamp &) override
+    bool deleteSource(const std::string &path, const FileStamp &) override
     {
-        calls.push_back("unchanged " + path);
+        calls.push_back("delete source " + path);
         return true;
     }
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t, int &) override
@@ -143,7 +143,7 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.rename("Y:\\t.part", "Y:\\T");
     router.openRead("Y:\\R", error);
     router.openSource("Y:\\S", error);
-    router.isUnchanged("Y:\\S", {});
+    router.deleteSource("Y:\\S", {});
     router.create("y:\\W", 0600, error);
     router.removeOwnLeftover("Y:\\t.part", std::chrono::milliseconds{300});
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
@@ -152,7 +152,7 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
 
     EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
                                                   "delete \\a", "attributes \\a", "rename \\t.part \\T",
-                                                  "read \\R", "source \\S", "unchanged \\S",
+                                                  "read \\R", "source \\S", "delete source \\S",
                                                   "create \\W", "remove leftover \\t.part after 300 ms",
                                                   "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
@@ -191,7 +191,7 @@ TEST_F(Router, AnUnboundDriveAndAnyOtherDriveLetterHaveNothing)
         error = 0;
         EXPECT_FALSE(router.openSource(drive + "\\a", error));
         EXPECT_EQ(error, ENOENT);
-        EXPECT_FALSE(router.isUnchanged(drive + "\\a", {}));
+        EXPECT_FALSE(router.deleteSource(drive + "\\a", {}));
         error = 0;
         EXPECT_FALSE(router.create(drive + "OUT\\a", 0600, error));
         EXPECT_EQ(error, ENOENT);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -28,6 +29,16 @@ protected:
         for (FileEntry entry; enumeration->next(entry);)
             entries[entry.name] = entry;
         return entries;
+    }
+
+    // Every name in the folder, hidden ones included, sorted.
+    std::vector<std::string> folderNames(const std::string &relative) const
+    {
+        std::vector<std::string> names;
+        for (const auto &item : fs::directory_iterator(tree.path(relative)))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     void makeReadOnly(const std::string &relative)
@@ -166,7 +177,6 @@ TEST_F(LocalFiles, ASourceIsOpenedOnlyWhileNoOtherProgramWritesIt)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->stampAtOpen().length, 20000);
     EXPECT_TRUE(source->unchangedSinceOpen());
-    EXPECT_TRUE(files.isUnchanged(path, source->stampAtOpen()));
     // A writer that asks for the file ends the proof, whether or not it waits.
     EXPECT_LT(::open(path.c_str(), O_WRONLY | O_NONBLOCK), 0);
     EXPECT_EQ(errno, EWOULDBLOCK);
@@ -175,11 +185,17 @@ TEST_F(LocalFiles, ASourceIsOpenedOnlyWhileNoOtherProgramWritesIt)
     source.reset();
 
     std::ofstream(path, std::ios::binary | std::ios::app) << "more";
-    EXPECT_FALSE(files.isUnchanged(path, stamp));
+    EXPECT_FALSE(files.deleteSource(path, stamp));
     const FileStamp appended = files.openRead(path, error)->stampAtOpen();
-    EXPECT_TRUE(files.isUnchanged(path, appended));
-    FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
-    EXPECT_FALSE(files.isUnchanged(path, appended)) << "open for writing elsewhere";
+    {
+        FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_APPEND));
+        EXPECT_FALSE(files.deleteSource(path, appended)) << "open for writing elsewhere";
+    }
+    EXPECT_EQ(tree.read("d/a.bin"), std::string(20000, 'z') + "more");
+    EXPECT_EQ(folderNames("d"), std::vector<std::string>{"a.bin"}) << "nothing left aside";
+    EXPECT_TRUE(files.deleteSource(path, appended));
+    EXPECT_FALSE(tree.exists("d/a.bin"));
+    EXPECT_TRUE(folderNames("d").empty());
 }
 
 TEST_F(LocalFiles, ArchiveAloneGivesTheOwnerWritePermission)

@@ -17,6 +17,8 @@ public:
     void setUnitIndex(int index) override { unit = index; }
     std::string periodText() const override { return period; }
     void setPeriodValue(int value) override { period = std::to_string(value); }
+    int settleSeconds() const override { return settle; }
+    void setSettleSeconds(int seconds) override { settle = seconds; }
     bool isChecked(Option option) const override { return checked.at(option); }
     void setChecked(Option option, bool on) override { checked[option] = on; }
     void setEnabled(Option option, bool on) override { enabled[option] = on; }
@@ -31,6 +33,7 @@ public:
 
     int unit = 0;
     std::string period = "5";
+    int settle = 2;
     std::map<Option, bool> checked{
         {Option::AutoStart, false},     {Option::QBefore, false},         {Option::DetailMessErr, false},
         {Option::YesStopIfError, true}, {Option::OffChanIfErr, false},    {Option::ResetAttrFiles, true},

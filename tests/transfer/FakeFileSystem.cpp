@@ -232,10 +232,15 @@ std::unique_ptr<ReadableFile> FakeFileSystem::openSource(const std::string &path
     return openRead(path, error);
 }
 
-bool FakeFileSystem::isUnchanged(const std::string &path, const FileStamp &stamp)
+bool FakeFileSystem::deleteSource(const std::string &path, const FileStamp &stamp)
 {
     const auto found = files.find(path);
-    return found != files.end() && !beingWritten.contains(path) && found->second.stamp() == stamp;
+    if (found == files.end() || beingWritten.contains(path) || found->second.stamp() != stamp)
+        return false;
+    // As on a share: a read-only file is deleted once its attribute is taken off.
+    if (found->second.attributes & AttrReadOnly)
+        setAttributes(path, AttrArchive);
+    return deleteFile(path);
 }
 
 std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, std::uint32_t permissions,

@@ -45,7 +45,7 @@ public:
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
-    bool isUnchanged(const std::string &path, const FileStamp &stamp) override;
+    bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
     bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;

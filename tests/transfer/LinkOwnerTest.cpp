@@ -1,5 +1,5 @@
 #include "LocalSweepFixture.h"
-#include "platform/WriterProof.h"
+#include "platform/SettleLooks.h"
 
 #include <gtest/gtest.h>
 

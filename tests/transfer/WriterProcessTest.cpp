@@ -191,7 +191,7 @@ TEST_F(FilesBeingWritten, WithoutALeaseAFileIsTakenOnceItHasSettled)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the sweep to another user";
     constexpr auto settle = std::chrono::milliseconds(300);
-    LocalFileSystem settling(settle);
+    LocalFileSystem settling(std::make_shared<SettleLooks>(settle));
     TransferPorts nobodyPorts{settling};
     fs::permissions(tree.path(), fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(to, fs::perms::all);

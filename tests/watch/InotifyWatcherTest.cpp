@@ -126,7 +126,7 @@ protected:
         return inotify_add_watch(descriptor, path, mask);
     }};
     FakeWatcher shares;
-    InstantChannels instant{{channels, options, clock, engine, local, shares}};
+    InstantChannels instant{{channels, options, clock, engine, local, shares, files.settleLooks()}};
 };
 
 TEST_F(InstantLocalFoldersTest, AFolderRemovedAndMadeAgainIsWatchedAgain)

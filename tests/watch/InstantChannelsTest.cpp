@@ -28,7 +28,7 @@ protected:
 
     FakeWatcher local;
     FakeWatcher shares;
-    InstantChannels instant{{channels, options, clock, engine, local, shares}};
+    InstantChannels instant{{channels, options, clock, engine, local, shares, files.settleLooks()}};
 };
 
 TEST_F(InstantChannelsTest, ABurstOfFilesIsTakenByOneRun)

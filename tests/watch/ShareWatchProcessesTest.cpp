@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace zolvarin::test {
 namespace {
@@ -130,7 +131,7 @@ protected:
                    "ModeChan=0;Mask=*.txt; ReWrite=0; FromAddr=" + server->uncPath() + "; FromPsw="
                        + SambaServer::password + "; ToAddr=" + folder.path("out") + "; ToPsw=;");
         instant = std::make_unique<InstantChannels>(
-            InstantTools{channels, options, clock, engine, local, *shares});
+            InstantTools{channels, options, clock, engine, local, *shares, files.settleLooks()});
     }
     void TearDown() override
     {
@@ -147,6 +148,7 @@ protected:
 
 TEST_F(InstantSharesTest, AFileOnTheShareTravelsWithoutWaitingForThePeriod)
 {
+    files.settleLooks().setSettleTime(std::chrono::milliseconds(0));
     startScanning(*instant);
     for (int probe = 0; !instant->untilDue() && probe < 50; ++probe) {
         putOnShare(*server, sent, "probe" + std::to_string(probe) + ".txt");
@@ -157,11 +159,26 @@ TEST_F(InstantSharesTest, AFileOnTheShareTravelsWithoutWaitingForThePeriod)
     instant->runDue();
     EXPECT_EQ(runs("S"), 1);
 
+    // Nothing proves a file on a share finished but its looking the same for
+    // the settle time: the first run passes it over and asks to look again
+    // once it would have settled.
+    constexpr auto settle = std::chrono::milliseconds(300);
+    files.settleLooks().setSettleTime(settle);
     putOnShare(*server, sent, "fresh.txt");
     ASSERT_TRUE(dispatchUntil([&] { return instant->untilDue().has_value(); }));
     clock.advance(InstantChannels::kGatherMilliseconds);
     instant->runDue();
+    EXPECT_FALSE(folder.exists("out/fresh.txt"));
+    const std::optional<int> lookAgain = instant->untilDue();
+    ASSERT_TRUE(lookAgain.has_value()) << "no second look asked for";
+    EXPECT_GT(*lookAgain, 0);
+    EXPECT_LE(*lookAgain, settle.count() + InstantChannels::kLookAgainMarginMilliseconds);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(*lookAgain));
+    clock.advance(std::uint32_t(*lookAgain));
+    instant->runDue();
     EXPECT_EQ(folder.read("out/fresh.txt"), "fresh.txt");
+    EXPECT_EQ(instant->untilDue(), std::nullopt);
 }
 
 } // namespace
