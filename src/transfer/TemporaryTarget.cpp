@@ -1,11 +1,10 @@
 #include "transfer/TemporaryTarget.h"
 
 #include "platform/Error.h"
+#include "platform/FreshNumber.h"
 #include "transfer/FolderPath.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
 namespace zolvarin {
 namespace {
@@ -35,9 +34,7 @@ bool isHexDigit(char ch)
 
 std::string temporaryNameWith(std::uint64_t number)
 {
-    char digits[kHashDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
-    return std::string(kPrefix) + digits + std::string(kSuffix);
+    return std::string(kPrefix) + hexDigits(number) + std::string(kSuffix);
 }
 
 } // namespace
@@ -49,9 +46,7 @@ std::string temporaryNameFor(std::string_view targetName)
 
 std::string freshTemporaryName()
 {
-    // The system's random source, 64 bits of it.
-    std::random_device random;
-    return temporaryNameWith(std::uint64_t(random()) << 32 | random());
+    return temporaryNameWith(freshNumber());
 }
 
 bool isTemporaryName(std::string_view name)

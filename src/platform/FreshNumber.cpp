@@ -1,0 +1,21 @@
+#include "platform/FreshNumber.h"
+
+#include <cstdio>
+#include <random>
+
+namespace zolvarin {
+
+std::uint64_t freshNumber()
+{
+    std::random_device random;
+    return std::uint64_t(random()) << 32 | random();
+}
+
+std::string hexDigits(std::uint64_t number)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
+    return digits;
+}
+
+} // namespace zolvarin

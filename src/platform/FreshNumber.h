@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zolvarin {
+
+// A number no one can foresee, 64 bits from the system's random source: the
+// part of a file name that makes it a writer's own.
+std::uint64_t freshNumber();
+
+// The number as sixteen lower-case hexadecimal digits.
+std::string hexDigits(std::uint64_t number);
+
+} // namespace zolvarin
