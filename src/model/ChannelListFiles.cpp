@@ -108,25 +108,23 @@ void SaveChannelList(const ChannelListStore &store, const std::string &appDir)
     const std::string names = namesFile(appDir);
     const std::string definitions = definitionsFile(appDir);
     const bool anyNames = store.nameCount() > 0;
+    StagedFile newNames(names);
+    StagedFile newDefinitions(definitions);
 
     // Both new files are written whole before either takes its place, so a
     // failed save never pairs the names of one save with the definitions of
     // another.
-    if (anyNames && stageFile(names, namesText(store), 0644) != 0)
+    if (anyNames && newNames.write(namesText(store), 0644) != 0)
         raiseCannotCreate(names);
     // The definitions hold the share passwords.
-    if (stageFile(definitions, definitionsText(store), 0600) != 0) {
-        discardStagedFile(names);
+    if (newDefinitions.write(definitionsText(store), 0600) != 0)
         raiseCannotCreate(definitions);
-    }
 
     if (!anyNames)
         removeFile(names);
-    else if (commitStagedFile(names) != 0) {
-        discardStagedFile(definitions);
+    else if (newNames.commit() != 0)
         raiseCannotCreate(names);
-    }
-    if (commitStagedFile(definitions) != 0)
+    if (newDefinitions.commit() != 0)
         raiseCannotCreate(definitions);
 }
 

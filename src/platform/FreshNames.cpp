@@ -1,15 +1,18 @@
 #include "platform/FreshNames.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <random>
 
 namespace zolvarin {
 
-std::string unforeseeableDigits()
+std::uint64_t freshNumber()
 {
     std::random_device random;
-    const std::uint64_t number = std::uint64_t(random()) << 32 | random();
+    return std::uint64_t(random()) << 32 | random();
+}
+
+std::string hexDigits(std::uint64_t number)
+{
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
     return digits;
@@ -17,7 +20,7 @@ std::string unforeseeableDigits()
 
 std::string freshAsideName()
 {
-    return ".zolvarin-" + unforeseeableDigits() + ".deleting";
+    return ".zolvarin-" + hexDigits(freshNumber()) + ".deleting";
 }
 
 } // namespace zolvarin

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zolvarin {
 
-// Sixteen hex digits from 64 bits of the system's random source: a part of
-// a name that no one can foresee, and that collides by chance only once in
-// 2^64.
-std::string unforeseeableDigits();
+// A number no one can foresee, 64 bits from the system's random source: the
+// part of a file name that makes it a writer's own.
+std::uint64_t freshNumber();
+
+// The number as sixteen lower-case hexadecimal digits.
+std::string hexDigits(std::uint64_t number);
 
 // The hidden name a moved file's source takes just before it is deleted, so
 // that a program opening the file's name from then on makes a new file

@@ -2,12 +2,14 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FreshNames.h"
 
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zolvarin {
 namespace {
@@ -69,9 +71,22 @@ std::string savedFile(const std::string &path)
     return file;
 }
 
-std::string stagingPath(const std::string &path)
+// The names a writer tries for its new file; two of them collide by chance
+// only once in 2^64.
+constexpr int kStagingNameAttempts = 4;
+
+// Opens a new file beside `target` under a fresh name, given in `staging`:
+// created where nothing is, so a name already taken, a link above all, is
+// never written through. The descriptor, or -1 with errno set.
+int createStagingFile(const std::string &target, mode_t mode, std::string &staging)
 {
-    return savedFile(path) + ".new";
+    for (int attempt = 0; attempt < kStagingNameAttempts; ++attempt) {
+        staging = target + "." + hexDigits(freshNumber()) + ".new";
+        const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // A file replaced by root keeps its owner, so that a start with sudo leaves
@@ -146,16 +161,25 @@ bool appendText(const std::string &path, std::string_view bytes)
     return true;
 }
 
-int stageFile(const std::string &path, std::string_view bytes, mode_t mode)
+StagedFile::StagedFile(const std::string &path) : m_target(savedFile(path))
 {
-    const std::string staging = stagingPath(path);
-    // A staging name left behind may be a link to another file, which must
-    // never receive these bytes: start from a name of our own.
-    ::unlink(staging.c_str());
-    FileDescriptor fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (fd.get() < 0)
-        return errno;
-    int error = keepOwner(fd.get(), savedFile(path));
+}
+
+StagedFile::~StagedFile()
+{
+    discard();
+}
+
+int StagedFile::write(std::string_view bytes, mode_t mode)
+{
+    discard();
+    FileDescriptor fd(createStagingFile(m_target, mode, m_staging));
+    if (fd.get() < 0) {
+        const int error = errno;
+        m_staging.clear();
+        return error;
+    }
+    int error = keepOwner(fd.get(), m_target);
     if (error == 0 && ::fchmod(fd.get(), mode) != 0)
         error = errno;
     if (error == 0)
@@ -165,31 +189,33 @@ int stageFile(const std::string &path, std::string_view bytes, mode_t mode)
     if (!fd.close() && error == 0)
         error = errno;
     if (error != 0)
-        ::unlink(staging.c_str());
+        discard();
     return error;
 }
 
-int commitStagedFile(const std::string &path)
+int StagedFile::commit()
 {
-    const std::string target = savedFile(path);
-    if (::rename(stagingPath(path).c_str(), target.c_str()) != 0) {
+    if (::rename(m_staging.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
-        discardStagedFile(path);
+        discard();
         return error;
     }
+    m_staging.clear();
     // The rename itself must survive a power loss too.
-    return syncFolder(folderOf(target));
+    return syncFolder(folderOf(m_target));
 }
 
-void discardStagedFile(const std::string &path)
+void StagedFile::discard()
 {
-    ::unlink(stagingPath(path).c_str());
+    if (!m_staging.empty())
+        ::unlink(std::exchange(m_staging, {}).c_str());
 }
 
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)
 {
-    const int error = stageFile(path, bytes, mode);
-    return error != 0 ? error : commitStagedFile(path);
+    StagedFile file(path);
+    const int error = file.write(bytes, mode);
+    return error != 0 ? error : file.commit();
 }
 
 std::vector<std::string> splitCrLines(std::string_view text)

@@ -39,12 +39,32 @@ bool appendText(const std::string &path, std::string_view bytes);
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode);
 
 // The two halves of replaceFile, for files that must all be written before
-// any of them takes its place. stageFile writes the durable new file beside
-// `path` and leaves nothing behind when it fails; commitStagedFile renames it
-// over `path` (removing it when that fails). Each gives 0 or the errno code.
-int stageFile(const std::string &path, std::string_view bytes, mode_t mode);
-int commitStagedFile(const std::string &path);
-void discardStagedFile(const std::string &path);
+// any of them takes its place. The new file goes beside the file it replaces
+// under a name of this writer's own, created afresh, so two programs saving
+// the same file never remove, write through or rename each other's new file.
+// Unless committed, the new file is removed when this goes.
+class StagedFile
+{
+public:
+    explicit StagedFile(const std::string &path);
+    ~StagedFile();
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    // Writes the durable new file: 0, or the errno code with nothing left behind.
+    int write(std::string_view bytes, mode_t mode);
+    // Renames the written file over the path (removing it when that fails):
+    // 0 or the errno code.
+    int commit();
+
+private:
+    void discard();
+
+    // UTF-8: the file replaced, as a symbolic link leads to it, and the new
+    // file while there is one.
+    std::string m_target;
+    std::string m_staging;
+};
 
 // Lines that end at CR (an LF right after it is skipped); a Ctrl-Z byte ends
 // the text. An LF elsewhere is part of the line.

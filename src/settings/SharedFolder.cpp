@@ -3,6 +3,8 @@
 #include "model/ChannelListFiles.h"
 #include "model/ChannelListMerge.h"
 #include "platform/Encoding.h"
+#include "platform/ScopedFileLock.h"
+#include "platform/TextFile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
@@ -12,6 +14,9 @@ namespace zolvarin {
 namespace {
 
 constexpr const char *kLockFileName = "Zolvarin.lock";
+// Not the scanner's lock, which is held for as long as it scans: this one is
+// held only while a program reads or saves the two list files.
+constexpr const char *kListLockFileName = "ListChan.lock";
 
 std::string withoutSeparator(std::string folder)
 {
@@ -48,8 +53,23 @@ void SharedFolder::readSettings(bool atStart)
 
 void SharedFolder::loadChannelList()
 {
-    const PlainChannelList files = readFiles();
-    Replace(m_channels, files);
+    readBothLists([this] { Replace(m_channels, readFiles()); });
+}
+
+void SharedFolder::readBothLists(const std::function<void()> &read)
+{
+    const std::string lockFile = m_appDir + kListLockFileName;
+    {
+        const ScopedFileLock lock(lockFile, ScopedFileLock::Kind::Shared);
+        read();
+        // Read unlocked, where no program has saved yet or the lock file
+        // cannot be opened. A save makes the lock file before it writes
+        // anything: one that came in between left it, so read again under it.
+        if (lock.isHeld() || !pathExists(lockFile))
+            return;
+    }
+    const ScopedFileLock lock(lockFile, ScopedFileLock::Kind::Shared);
+    read();
 }
 
 SharedFolder::ListStamps SharedFolder::listStamps() const
@@ -72,6 +92,10 @@ PlainChannelList SharedFolder::readFiles()
 
 void SharedFolder::saveChannelList()
 {
+    // No other save comes between what this one takes in and what it writes,
+    // nor between its write and its reading back of what it wrote: either
+    // would be taken for known here and its changes lost at the next merge.
+    const ScopedFileLock lock(m_appDir + kListLockFileName, ScopedFileLock::Kind::Exclusive);
     try {
         takeInOtherSaves();
     } catch (const std::exception &) {
@@ -121,7 +145,7 @@ void SharedFolder::catchUp()
         readSettings(false);
     if (!everything && listStamps() == m_listStamps)
         return;
-    takeInOtherSaves();
+    readBothLists([this] { takeInOtherSaves(); });
 }
 
 void SharedFolder::takeInOtherSaves()

@@ -5,6 +5,7 @@
 #include "platform/FolderLock.h"
 #include "scan/ScanPorts.h"
 
+#include <functional>
 #include <string>
 
 namespace zolvarin {
@@ -15,7 +16,8 @@ class SettingsControls;
 // uses it, when other programs may open the same folder: one of them scans
 // (it holds the folder's lock), the others may edit the channels and the
 // settings meanwhile. The scanner takes in files that changed on disk before
-// each cycle, and no save overwrites a list change it has not read.
+// each cycle, and no save overwrites a list change it has not read. Every
+// read and save of the two list files holds a short lock of their own.
 class SharedFolder : public ScanFolder
 {
 public:
@@ -52,6 +54,9 @@ private:
     };
 
     void readSettings(bool atStart);
+    // Runs `read` of the two list files so that it reads the names and the
+    // definitions of one save, never those of two.
+    void readBothLists(const std::function<void()> &read);
     ListStamps listStamps() const;
     // Merges into the list what another program saved since this one last
     // read or wrote the files.

@@ -5,7 +5,6 @@
 #include "transfer/FolderPath.h"
 
 #include <cerrno>
-#include <cstdio>
 
 namespace zolvarin {
 namespace {
@@ -33,23 +32,21 @@ bool isHexDigit(char ch)
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
 }
 
-std::string temporaryNameWith(std::string_view digits)
+std::string temporaryNameWith(std::uint64_t number)
 {
-    return std::string(kPrefix) + std::string(digits) + std::string(kSuffix);
+    return std::string(kPrefix) + hexDigits(number) + std::string(kSuffix);
 }
 
 } // namespace
 
 std::string temporaryNameFor(std::string_view targetName)
 {
-    char digits[kHashDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(nameHash(targetName)));
-    return temporaryNameWith(digits);
+    return temporaryNameWith(nameHash(targetName));
 }
 
 std::string freshTemporaryName()
 {
-    return temporaryNameWith(unforeseeableDigits());
+    return temporaryNameWith(freshNumber());
 }
 
 bool isTemporaryName(std::string_view name)

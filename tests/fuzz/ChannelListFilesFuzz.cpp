@@ -98,7 +98,8 @@ void checkSavedFiles(const MemoryChannelList &list)
     FUZZ_CHECK(::stat(names.c_str(), &info) == (list.names.empty() ? -1 : 0));
     // The definitions hold the share passwords.
     FUZZ_CHECK(::stat(definitions.c_str(), &info) == 0 && (info.st_mode & 0777) == 0600);
-    FUZZ_CHECK(!folder().exists("ListChan.1.new") && !folder().exists("ListChan.0.new"));
+    // Nothing but the lists is left, a new file under any name least of all.
+    FUZZ_CHECK(folder().entries().size() == (list.names.empty() ? 1u : 2u));
 }
 
 MemoryChannelList savedAndLoaded(const MemoryChannelList &list)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -262,38 +263,43 @@ TEST_F(ChannelListFiles, NamesFileFailingPartWayRaisesIoError)
     EXPECT_TRUE(list.definitions.empty()) << "the definitions are not loaded after the error";
 }
 
-TEST_F(ChannelListFiles, UnwritableFolderRaisesCannotCreateForEitherFile)
+TEST_F(ChannelListFiles, ANewFileThatCannotBeMadeRaisesCannotCreateForEitherFile)
 {
     MemoryChannelList saved;
     saved.names = {{"a", true}};
     saved.definitions = {"d"};
-    for (const char *blocked : {"ListChan.1.new", "ListChan.0.new"}) {
+    // Linked to a file whose name is as long as a name may be: the new file
+    // goes beside it under a longer name, which fails even for root.
+    const std::string longest(NAME_MAX, 'x');
+    for (const char *blocked : {"ListChan.1", "ListChan.0"}) {
         SCOPED_TRACE(blocked);
         test::TempFolder fresh;
         appDir = fresh.path() + "/";
-        // A folder where the staging file must go makes the write fail even for root.
-        ASSERT_EQ(::mkdir(path(blocked).c_str(), 0700), 0);
-        const std::string file = std::string(blocked).substr(0, 10);
         write("ListChan.1", "[~-~]old\r\n");
         write("ListChan.0", "old\r\n");
+        ASSERT_EQ(::rename(path(blocked).c_str(), path(longest.c_str()).c_str()), 0);
+        ASSERT_EQ(::symlink(longest.c_str(), path(blocked).c_str()), 0);
         try {
             SaveChannelList(saved, appDir);
             FAIL() << "no error raised";
         } catch (const Error &error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(file.c_str()));
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + path(blocked));
         }
         EXPECT_EQ(read("ListChan.1"), "[~-~]old\r\n");
         EXPECT_EQ(read("ListChan.0"), "old\r\n");
+        EXPECT_EQ(fresh.entries(), (std::vector<std::string>{"ListChan.0", "ListChan.1", longest}));
     }
 }
 
-TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
+TEST_F(ChannelListFiles, FilesBesideTheListsThatTheSaveDidNotMakeAreLeftAlone)
 {
     MemoryChannelList saved;
     saved.names = {{"a", true}};
     saved.definitions = {"FromPsw=secret;"};
-    // A staging name left behind as a link to another file: a save replaces
-    // the link, never the file it leads to.
+    // Under names a new file of the lists has or might have, another
+    // program's file, or a link to someone else's file: a save neither
+    // writes through them nor removes them.
+    const char *const others[] = {"ListChan.1.new", "ListChan.0.new", "ListChan.0.0123456789abcdef.new"};
     const std::pair<const char *, int (*)(const char *, const char *)> leftovers[] = {
         {"symbolic link", ::symlink},
         {"hard link", ::link},
@@ -303,12 +309,14 @@ TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
         test::TempFolder fresh;
         appDir = fresh.path() + "/";
         write("other.txt", "someone else's file");
-        for (const char *staging : {"ListChan.1.new", "ListChan.0.new"})
-            ASSERT_EQ(makeLink(path("other.txt").c_str(), path(staging).c_str()), 0);
+        for (const char *other : others)
+            ASSERT_EQ(makeLink(path("other.txt").c_str(), path(other).c_str()), 0);
 
         SaveChannelList(saved, appDir);
 
         EXPECT_EQ(read("other.txt"), "someone else's file");
+        for (const char *other : others)
+            EXPECT_EQ(read(other), "someone else's file") << other;
         EXPECT_EQ(read("ListChan.1"), "[~+~]a\r\n");
         EXPECT_EQ(read("ListChan.0"), "FromPsw=secret;\r\n");
         for (const char *file : {"ListChan.1", "ListChan.0"}) {
@@ -317,6 +325,7 @@ TEST_F(ChannelListFiles, LeftoverStagingLinksAreNeverWrittenThrough)
             ASSERT_EQ(::lstat(path(file).c_str(), &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_nlink == 1) << file;
         }
+        EXPECT_EQ(fresh.entries().size(), std::size(others) + 3) << "a new file of the save is left";
     }
 }
 
@@ -366,8 +375,7 @@ TEST_F(ChannelListFiles, SaveCutShortByAFullDiskKeepsBothOldFiles)
 
         EXPECT_EQ(read("ListChan.1"), "[~+~]old\r\n");
         EXPECT_EQ(read("ListChan.0"), "old definition\r\n");
-        EXPECT_FALSE(pathExists(path("ListChan.1.new")));
-        EXPECT_FALSE(pathExists(path("ListChan.0.new")));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ListChan.0", "ListChan.1"}));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zolvarin::test {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(IniFileTest, WriteChangesItsOwnLineAndKeepsEveryOtherByte)
             folder.write("Zolvarin.ini", *c.before);
         WriteIniStr(file(), c.section, "AutoStart", c.value);
         EXPECT_EQ(folder.read("Zolvarin.ini"), c.after);
-        EXPECT_FALSE(folder.exists("Zolvarin.ini.new"));
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"Zolvarin.ini"});
     }
 }
 
@@ -225,7 +226,7 @@ TEST_F(IniFileTest, AFileOrFolderWithoutWritePermissionIsRefused)
         if (c.fileExists) {
             EXPECT_EQ(folder.read("Zolvarin.ini"), before);
         }
-        EXPECT_FALSE(folder.exists("Zolvarin.ini.new"));
+        EXPECT_EQ(folder.entries().size(), c.fileExists ? 1u : 0u) << "no new file is left";
     }
 }
 
@@ -287,8 +288,8 @@ TEST_F(IniFileTest, ALinkedFileIsWrittenThroughTheLinkWithItsOwnerAndMode)
         EXPECT_EQ(info.st_uid, 12345u);
         EXPECT_EQ(info.st_gid, 12346u);
     }
-    EXPECT_FALSE(folder.exists("shared/settings.ini.new"));
-    EXPECT_FALSE(folder.exists("Zolvarin.ini.new"));
+    EXPECT_EQ(folder.entries("shared"), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Zolvarin.ini", "shared"}));
 }
 
 } // namespace

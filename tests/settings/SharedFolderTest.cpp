@@ -1,7 +1,6 @@
 #include "settings/SharedFolder.h"
+#include "FolderProgram.h"
 #include "platform/Encoding.h"
-#include "support/FakeSettingsControls.h"
-#include "support/MemoryChannelList.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zolvarin::test {
 namespace {
 
 using Names = std::vector<std::pair<std::string, bool>>;
-
-// One program's view of the folder: its list, its settings and its folder.
-struct Program
-{
-    explicit Program(const std::string &appDir) : folder(appDir, channels, settings) {}
-
-    MemoryChannelList channels;
-    FakeSettingsControls settings;
-    SharedFolder folder;
-};
 
 class SharedFolderTest : public testing::Test
 {
@@ -40,7 +30,7 @@ protected:
 
     // The scanner clears b's mark (a failed channel) while the editor adds a
     // channel; whatever the order of their saves, both changes are kept.
-    static void addChannel(Program &program)
+    static void addChannel(FolderProgram &program)
     {
         program.channels.addName("new", true);
         program.channels.addDefinition("N");
@@ -60,15 +50,15 @@ TEST_F(SharedFolderTest, NoSaveLosesTheOtherProgramsChange)
         SCOPED_TRACE(o.order);
         files.write("ListChan.1", "[~+~]a\r\n[~+~]b\r\n");
         files.write("ListChan.0", "A\r\nB\r\n");
-        Program scanner(appDir());
-        Program editor(appDir());
+        FolderProgram scanner(appDir());
+        FolderProgram editor(appDir());
         scanner.folder.loadChannelList();
         editor.folder.loadChannelList();
 
         scanner.channels.setChecked(1, false);
         addChannel(editor);
-        Program &first = o.scannerSavesFirst ? scanner : editor;
-        Program &second = o.scannerSavesFirst ? editor : scanner;
+        FolderProgram &first = o.scannerSavesFirst ? scanner : editor;
+        FolderProgram &second = o.scannerSavesFirst ? editor : scanner;
         first.folder.saveChannelList();
         second.folder.saveChannelList();
 
@@ -81,13 +71,13 @@ TEST_F(SharedFolderTest, NoSaveLosesTheOtherProgramsChange)
 
 TEST_F(SharedFolderTest, ACatchUpTakesInTheFilesAndKeepsWhatIsNotSavedYet)
 {
-    Program scanner(appDir());
+    FolderProgram scanner(appDir());
     scanner.folder.loadSettings();
     scanner.folder.loadChannelList();
     scanner.channels.setChecked(1, false);
     EXPECT_TRUE(scanner.folder.hasUnsavedChannelChanges());
 
-    Program editor(appDir());
+    FolderProgram editor(appDir());
     editor.folder.loadChannelList();
     addChannel(editor);
     editor.folder.saveChannelList();
@@ -103,7 +93,7 @@ TEST_F(SharedFolderTest, ACatchUpTakesInTheFilesAndKeepsWhatIsNotSavedYet)
 
 TEST_F(SharedFolderTest, ACatchUpReadsOnlyFilesThatChangedUnlessAReloadIsAsked)
 {
-    Program scanner(appDir());
+    FolderProgram scanner(appDir());
     scanner.folder.loadSettings();
     scanner.folder.loadChannelList();
     ASSERT_EQ(scanner.settings.period, "5");
@@ -131,7 +121,7 @@ TEST_F(SharedFolderTest, ACatchUpReadsOnlyFilesThatChangedUnlessAReloadIsAsked)
 TEST_F(SharedFolderTest, ASettingsFileThatCannotBeReadNeverResetsTheSettingsInUse)
 {
     files.write("Zolvarin.ini", "[TimeCycle]\r\nValueTime=7\r\nTypeTime=1\r\n");
-    Program scanner(appDir());
+    FolderProgram scanner(appDir());
     scanner.folder.loadSettings();
     ASSERT_EQ(scanner.settings.period, "7");
     const std::string settingsFile = files.path("Zolvarin.ini");
@@ -163,7 +153,7 @@ TEST_F(SharedFolderTest, ListFilesRemovedOnDiskDropNoChannel)
         SCOPED_TRACE(removed);
         files.write("ListChan.1", "[~+~]a\r\n[~+~]b\r\n");
         files.write("ListChan.0", "A\r\nB\r\n");
-        Program scanner(appDir());
+        FolderProgram scanner(appDir());
         scanner.folder.loadChannelList();
         std::remove(files.path(removed).c_str());
 
@@ -176,10 +166,46 @@ TEST_F(SharedFolderTest, ListFilesRemovedOnDiskDropNoChannel)
     }
 }
 
+// Reading leaves the folder as it was: no lock file is made for it, and
+// where none can be opened, as in a folder this program may only read, the
+// channels are read all the same.
+TEST_F(SharedFolderTest, ListsAreReadWithoutMakingALockFile)
+{
+    const struct
+    {
+        const char *name;
+        void (*prepare)(const TempFolder &files);
+    } cases[] = {
+        {"no program saved yet", [](const TempFolder &) {}},
+        {"read-only folder",
+         [](const TempFolder &files) { ASSERT_EQ(::chmod(files.path().c_str(), 0555), 0); }},
+        {"lock file name taken by a link to nowhere",
+         [](const TempFolder &files) {
+             ASSERT_EQ(::symlink("missing/ListChan.lock", files.path("ListChan.lock").c_str()), 0);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder files;
+        files.write("ListChan.1", "[~+~]a\r\n[~-~]b\r\n");
+        files.write("ListChan.0", "A\r\nB\r\n");
+        c.prepare(files);
+        const std::vector<std::string> before = files.entries();
+        FolderProgram program(files.path() + "/");
+        program.folder.loadChannelList();
+        EXPECT_EQ(program.channels.names, (Names{{"a", true}, {"b", false}}));
+        EXPECT_EQ(program.channels.definitions, (std::vector<std::string>{"A", "B"}));
+        program.folder.reloadAtNextCatchUp();
+        program.folder.catchUp();
+        EXPECT_EQ(program.channels.names, (Names{{"a", true}, {"b", false}}));
+        EXPECT_EQ(files.entries(), before);
+    }
+}
+
 TEST_F(SharedFolderTest, OneScannerPerFolderAndTheRefusalNamesTheOther)
 {
-    Program first(appDir());
-    Program second(appDir());
+    FolderProgram first(appDir());
+    FolderProgram second(appDir());
     EXPECT_EQ(first.folder.takeScanLock(), std::nullopt);
     const std::optional<std::string> refusal = second.folder.takeScanLock();
     ASSERT_TRUE(refusal.has_value());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -56,6 +58,17 @@ public:
         std::ostringstream content;
         content << file.rdbuf();
         return content.str();
+    }
+
+    // The names in a folder, in order: what a test left behind shows here
+    // whatever its name.
+    std::vector<std::string> entries(const std::string &relative = {}) const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(m_root / relative))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     bool exists(const std::string &relative) const
