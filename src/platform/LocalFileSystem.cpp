@@ -267,6 +267,11 @@ LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbe
 
 std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &folder)
 {
+    // Where leases on other users' files may be refused, the folder's writers
+    // are watched from its first listing on, before any of them could begin
+    // unseen; with CAP_LEASE every source has its lease and no watch is kept.
+    if (!mayLeaseAnyFile())
+        m_witness.watch(folder);
     return std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
 }
 

@@ -7,4 +7,8 @@ namespace zolvarin {
 // checks is in effect. Asked afresh each time, since rights can be dropped.
 bool bypassesFilePermissions();
 
+// Whether the kernel grants the process a lease on any file, not only on
+// its own: CAP_LEASE is in effect. Asked afresh each time.
+bool mayLeaseAnyFile();
+
 } // namespace zolvarin

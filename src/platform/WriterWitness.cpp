@@ -22,6 +22,12 @@ WriterWitness::~WriterWitness()
         close(m_descriptor);
 }
 
+void WriterWitness::watch(const std::string &folder)
+{
+    if (watched(folder))
+        readEvents();
+}
+
 WriterSighting WriterWitness::sighting(const std::string &folder, const std::string &name)
 {
     Sightings *sightings = watched(folder);

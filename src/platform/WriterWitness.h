@@ -36,8 +36,12 @@ public:
     WriterWitness(const WriterWitness &) = delete;
     WriterWitness &operator=(const WriterWitness &) = delete;
 
-    // `folder` is a local folder path ending with "/", `name` a file's name
-    // in it, both the system's bytes.
+    // Watches the folder from now on, if it is not yet, and takes in what
+    // happened there so far. `folder` is a local folder path ending with "/",
+    // the system's bytes.
+    void watch(const std::string &folder);
+    // What was seen of the writers of the file `name` in the folder; the
+    // folder is watched from now on.
     WriterSighting sighting(const std::string &folder, const std::string &name);
 
 private:

@@ -5,6 +5,7 @@
 #include "model/TextRules.h"
 #include "platform/Encoding.h"
 #include "scan/RunParameters.h"
+#include "transfer/FolderPath.h"
 #include "transfer/FolderSweeps.h"
 
 #include <algorithm>
@@ -145,11 +146,13 @@ private:
             logSide(u"    => \"To\":    Files=", toShown, u"  Bytes=");
             return;
         case ChannelMode::Copy:
+            noteNetworkMount(fromFolder);
             announce(u"Копирование");
             CopyFolder(context, parameters.overwrite, fromFolder, toFolder, parameters.mask, from.files,
                        to.files, fromShown.count, toShown.count, fromShown.size, toShown.size);
             break;
         case ChannelMode::Move:
+            noteNetworkMount(fromFolder);
             announce(u"Перемещение");
             MoveFolder(context, parameters.overwrite, fromFolder, toFolder, parameters.mask, from.files,
                        to.files, fromShown.count, toShown.count, fromShown.size, toShown.size);
@@ -158,6 +161,18 @@ private:
         const char16_t *sizeLabel = parameters.mode == ChannelMode::Move ? u"  KBytes=" : u"  Bytes=";
         logSide(u"    => \"From\":  Files=", fromShown, sizeLabel);
         logSide(u"    => \"To\":    Files=", toShown, sizeLabel);
+    }
+
+    // Once per folder: on a network mount nothing sees the writers of other
+    // machines, and a file is taken once it has stopped changing.
+    void noteNetworkMount(const std::string &folder)
+    {
+        if (m_tools.networkMountsLogged.contains(folder)
+            || !m_tools.fileSystem.isNetworkMount(nativeFolder(folder)))
+            return;
+        m_tools.networkMountsLogged.insert(folder);
+        log(cp1251Text(u" > --- Папка \"") + folder
+            + cp1251Text(u"\" в сетевой файловой системе, без блокировок: файл берётся, когда перестал меняться"));
     }
 
     void announce(const char16_t *activity)

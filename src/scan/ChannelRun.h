@@ -9,6 +9,8 @@
 #include "scan/ScanPorts.h"
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace zolvarin {
 
@@ -37,6 +39,8 @@ struct ChannelRunTools
     FolderViews from;
     FolderViews to;
     std::function<void()> stop;
+    // From folders on network mounts that the activity log has named.
+    std::set<std::string> networkMountsLogged{};
 };
 
 // How a run begins: after the one-second pause that lets a person see which

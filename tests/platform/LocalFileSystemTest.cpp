@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zolvarin::test {
@@ -196,6 +198,91 @@ TEST_F(LocalFiles, ASourceIsOpenedOnlyWhileNoOtherProgramWritesIt)
     EXPECT_TRUE(files.deleteSource(path, appended));
     EXPECT_FALSE(tree.exists("d/a.bin"));
     EXPECT_TRUE(folderNames("d").empty());
+}
+
+// A network mount as fstatfs names one, whose kernel grants no lease
+// without a delegation from the server.
+bool onNetworkMount(int)
+{
+    return true;
+}
+ReadLease withoutDelegation(int)
+{
+    return ReadLease::Busy;
+}
+
+TEST_F(LocalFiles, OnANetworkMountAFileIsTakenOnceItHasLookedTheSameForTheSettleTime)
+{
+    constexpr auto settle = std::chrono::milliseconds(300);
+    const auto looks = std::make_shared<SettleLooks>(settle);
+    LocalFileSystem mount(looks, {&withoutDelegation, &onNetworkMount});
+    tree.write("d/a.bin", "first");
+    const std::string path = tree.path("d/a.bin");
+    EXPECT_TRUE(mount.isNetworkMount(tree.path("d") + '/'));
+    EXPECT_FALSE(files.isNetworkMount(tree.path("d") + '/'));
+
+    int error = 0;
+    EXPECT_FALSE(mount.openSource(path, error)) << "first look";
+    EXPECT_EQ(error, EBUSY);
+    const std::optional<std::chrono::milliseconds> settles = looks->takeSoonestSettle();
+    ASSERT_TRUE(settles.has_value());
+    EXPECT_LE(*settles, settle);
+    std::this_thread::sleep_for(settle / 2);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    std::this_thread::sleep_for(settle / 2 + std::chrono::milliseconds(50));
+    EXPECT_FALSE(mount.openSource(path, error)) << "changed since the first look";
+
+    std::this_thread::sleep_for(settle + std::chrono::milliseconds(50));
+    std::unique_ptr<ReadableFile> source = mount.openSource(path, error);
+    ASSERT_TRUE(source) << "a lease refused there is no writer";
+    const FileStamp stamp = source->stampAtOpen();
+    EXPECT_EQ(stamp.length, 9);
+    source.reset();
+    EXPECT_TRUE(mount.deleteSource(path, stamp));
+    EXPECT_TRUE(folderNames("d").empty());
+}
+
+// The file whose writer comes between a move's last check and its deletion.
+std::string g_lateWriterPath;
+pid_t g_lateWriter = -1;
+
+// Takes the lease, then lets another program ask to write the file: its
+// open waits for the lease, as a writer's does.
+ReadLease leaseThenAWriterComes(int fd)
+{
+    const ReadLease lease = takeReadLease(fd);
+    if (lease != ReadLease::Taken || g_lateWriterPath.empty())
+        return lease;
+    g_lateWriter = fork();
+    if (g_lateWriter == 0) {
+        // The lease belongs to the open file, which the fork shares.
+        ::close(fd);
+        const int writer = ::open(g_lateWriterPath.c_str(), O_WRONLY | O_APPEND);
+        _exit(writer >= 0 && ::write(writer, "late", 4) == 4 && ::close(writer) == 0 ? 0 : 1);
+    }
+    while (leaseHeld(fd))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return lease;
+}
+
+TEST_F(LocalFiles, AWriterThatComesBeforeTheDeletionKeepsTheFile)
+{
+    LocalFileSystem watched(std::make_shared<SettleLooks>(), {&leaseThenAWriterComes, &isOnNetworkMount});
+    tree.write("d/a.bin", "copied");
+    const std::string path = tree.path("d/a.bin");
+    int error = 0;
+    const FileStamp stamp = watched.openRead(path, error)->stampAtOpen();
+
+    g_lateWriterPath = path;
+    EXPECT_FALSE(watched.deleteSource(path, stamp));
+    g_lateWriterPath.clear();
+    ASSERT_GT(g_lateWriter, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(g_lateWriter, &status, 0), g_lateWriter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(tree.read("d/a.bin"), "copiedlate");
+    EXPECT_EQ(folderNames("d"), std::vector<std::string>{"a.bin"}) << "nothing left aside";
 }
 
 TEST_F(LocalFiles, ArchiveAloneGivesTheOwnerWritePermission)

@@ -146,6 +146,31 @@ TEST_F(SettingsFileTest, InstantChannelsLiveInASectionOfTheirOwn)
     EXPECT_FALSE(loaded(folder.read("Zolvarin.ini")).checked[Option::InstantChannels]);
 }
 
+TEST_F(SettingsFileTest, TheSettleTimeIsWrittenOnceChangedAndReadWithinItsRange)
+{
+    const std::string windowsFile = "[ANY]\r\nAutoStart=0\r\n";
+    FakeSettingsControls controls = loaded(windowsFile);
+    EXPECT_EQ(controls.settle, 2) << "missing: the default";
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(folder.read("Zolvarin.ini").find("SettleTime"), std::string::npos);
+
+    controls.settle = 15;
+    SaveSettings(appDir(), controls);
+    EXPECT_NE(folder.read("Zolvarin.ini").find("[Instant]\r\nSettleTime=15\r\n"), std::string::npos);
+    EXPECT_EQ(loaded(folder.read("Zolvarin.ini")).settle, 15);
+    controls.settle = 2;
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(loaded(folder.read("Zolvarin.ini")).settle, 2) << "back to the default, still written";
+
+    const struct
+    {
+        const char *value;
+        int seconds;
+    } stored[] = {{"0", 0}, {"-5", 0}, {"600", 600}, {"100000", 600}, {"soon", 2}};
+    for (const auto &[value, seconds] : stored)
+        EXPECT_EQ(loaded(std::string("[Instant]\r\nSettleTime=") + value + "\r\n").settle, seconds) << value;
+}
+
 TEST_F(SettingsFileTest, APeriodTextThatIsNotAnIntegerIsSavedAsOne)
 {
     FakeSettingsControls controls;

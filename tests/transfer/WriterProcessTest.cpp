@@ -11,7 +11,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,6 +104,85 @@ int runAsNobody(const std::function<int()> &work)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Who sweeps the files that root writes.
+enum class Sweeper {
+    Owner,            // root itself: the lease is granted
+    OtherUser,        // nobody, without capabilities: no lease, the folder's watch tells
+    OtherUserWithCap, // nobody with CAP_LEASE, as the units run the service
+};
+
+// Becomes nobody in this (child) process, keeping CAP_LEASE alone if asked.
+bool becomeNobody(bool keepLease)
+{
+    const passwd *nobody = getpwnam("nobody");
+    if (!nobody || prctl(PR_SET_KEEPCAPS, keepLease ? 1 : 0) != 0 || setgroups(0, nullptr) != 0
+        || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        return false;
+    if (!keepLease)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    sets[0].effective = sets[0].permitted = 1u << CAP_LEASE;
+    return syscall(SYS_capset, &header, sets) == 0;
+}
+
+// A program that lives on between its sweeps, as the service does, so that
+// its watch of the From folder sees the writers that begin meanwhile.
+class SweeperProcess
+{
+public:
+    SweeperProcess(Sweeper who, const std::string &from, const std::string &to,
+                   std::chrono::milliseconds settle)
+    {
+        int commands[2], answers[2];
+        if (pipe(commands) != 0 || pipe(answers) != 0)
+            throw std::runtime_error("no pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(commands[1]);
+            close(answers[0]);
+            if (who != Sweeper::Owner && !becomeNobody(who == Sweeper::OtherUserWithCap))
+                _exit(126);
+            LocalFileSystem files(std::make_shared<SettleLooks>(settle));
+            TransferPorts ports{files};
+            RecordingFileList fromList, toList;
+            RecordingTextField fromCount, toCount, fromSize, toSize;
+            for (char command = 0; read(commands[0], &command, 1) == 1;) {
+                auto sweep = command == 'm' ? &MoveFolder : &CopyFolder;
+                sweep(ports.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
+                      fromSize, toSize);
+                if (write(answers[1], "k", 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(commands[0]);
+        close(answers[1]);
+        m_commands = commands[1];
+        m_answers = answers[0];
+    }
+    ~SweeperProcess()
+    {
+        close(m_commands);
+        close(m_answers);
+        waitpid(m_pid, nullptr, 0);
+    }
+    SweeperProcess(const SweeperProcess &) = delete;
+    SweeperProcess &operator=(const SweeperProcess &) = delete;
+
+    // Returns once the sweep is done.
+    bool sweep(bool moveMode)
+    {
+        char answer = 0;
+        return write(m_commands, moveMode ? "m" : "c", 1) == 1 && read(m_answers, &answer, 1) == 1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_answers = -1;
+};
+
 // Sweeps over real files that another program writes.
 class FilesBeingWritten : public LocalSweepFixture
 {
@@ -181,6 +264,54 @@ TEST_F(FilesBeingWritten, ASourceAppendedToBetweenItsCopyAndItsDeletionIsKept)
     EXPECT_EQ(tree.read("in/a.bin"), std::string(20000, 'a') + "late");
     EXPECT_EQ(tree.read("out/a.bin"), std::string(20000, 'a'));
     EXPECT_FALSE(tree.exists("in/b.bin"));
+}
+
+// Whoever sweeps, a writer that keeps its file open is waited for however
+// long it pauses, and a file whose writer has closed it is taken at once.
+TEST_F(FilesBeingWritten, AnOpenWriterIsWaitedForAndAClosedFileTakenAtOnceWhoeverSweeps)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the sweep to another user";
+    constexpr auto settle = std::chrono::milliseconds(300);
+    const struct
+    {
+        const char *name;
+        Sweeper who;
+    } sweepers[] = {
+        {"the file's owner", Sweeper::Owner},
+        {"another user without CAP_LEASE", Sweeper::OtherUser},
+        {"another user with CAP_LEASE", Sweeper::OtherUserWithCap},
+    };
+    fs::permissions(tree.path(), fs::perms::others_exec, fs::perm_options::add);
+    for (const auto &sweeper : sweepers) {
+        for (const bool moveMode : {false, true}) {
+            SCOPED_TRACE(std::string(sweeper.name) + (moveMode ? ", move" : ", copy"));
+            fs::remove_all(from);
+            fs::remove_all(to);
+            tree.makeFolder("in");
+            tree.makeFolder("out");
+            fs::permissions(from, fs::perms::all);
+            fs::permissions(to, fs::perms::all);
+            SweeperProcess program(sweeper.who, from, to, settle);
+            ASSERT_TRUE(program.sweep(moveMode)) << "the sweeper could not start";
+
+            WriterProcess writer(tree.path("in/report.dat"));
+            ASSERT_TRUE(writer.writePiece());
+            std::this_thread::sleep_for(settle * 2);
+            ASSERT_TRUE(program.sweep(moveMode));
+            EXPECT_FALSE(tree.exists("out/report.dat")) << "taken while its writer had it open";
+            EXPECT_FALSE(temporaryLeft());
+            EXPECT_EQ(tree.read("in/report.dat"), std::string(kPiece, 'w'));
+
+            ASSERT_TRUE(writer.writePiece());
+            ASSERT_TRUE(writer.finish());
+            ASSERT_TRUE(program.sweep(moveMode));
+            EXPECT_EQ(tree.read("out/report.dat"), std::string(2 * kPiece, 'w'))
+                << "a closed file is taken without waiting for the settle time";
+            EXPECT_EQ(tree.exists("in/report.dat"), !moveMode);
+            EXPECT_FALSE(temporaryLeft());
+        }
+    }
 }
 
 // Without the right to a lease (another user's file, no CAP_LEASE) a file
