@@ -111,6 +111,11 @@ public:
 
     // The file's entry when a regular file of that name exists.
     virtual std::optional<FileEntry> stat(const std::string &path) = 0;
+    // Whether the path names a regular file itself, not a link to one.
+    virtual bool isPlainFile(const std::string &path) = 0;
+    // Whether the two paths name one file (a hard link); false where the
+    // back end cannot tell.
+    virtual bool isSameFile(const std::string &, const std::string &) { return false; }
 
     virtual bool deleteFile(const std::string &path) = 0;
     virtual bool setAttributes(const std::string &path, std::uint32_t attributes) = 0;

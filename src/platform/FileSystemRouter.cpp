@@ -48,6 +48,19 @@ std::optional<FileEntry> FileSystemRouter::stat(const std::string &path)
     return where.target ? where.target->stat(where.path) : std::nullopt;
 }
 
+bool FileSystemRouter::isPlainFile(const std::string &path)
+{
+    const Route where = route(path);
+    return where.target && where.target->isPlainFile(where.path);
+}
+
+bool FileSystemRouter::isSameFile(const std::string &a, const std::string &b)
+{
+    const Route first = route(a);
+    const Route second = route(b);
+    return first.target && first.target == second.target && first.target->isSameFile(first.path, second.path);
+}
+
 bool FileSystemRouter::deleteFile(const std::string &path)
 {
     const Route where = route(path);

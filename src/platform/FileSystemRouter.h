@@ -16,6 +16,8 @@ public:
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
     std::optional<FileEntry> stat(const std::string &path) override;
+    bool isPlainFile(const std::string &path) override;
+    bool isSameFile(const std::string &a, const std::string &b) override;
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;

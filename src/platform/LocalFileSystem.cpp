@@ -283,6 +283,19 @@ std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
     return entryOf(fileNamePart(path), info);
 }
 
+bool LocalFileSystem::isPlainFile(const std::string &path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool LocalFileSystem::isSameFile(const std::string &a, const std::string &b)
+{
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool LocalFileSystem::deleteFile(const std::string &path)
 {
     return ::unlink(path.c_str()) == 0;

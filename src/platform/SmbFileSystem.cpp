@@ -116,6 +116,12 @@ std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
                      attributesOfMode(info.st_mode)};
 }
 
+// The server follows its own links; a client sees only what they lead to.
+bool SmbFileSystem::isPlainFile(const std::string &path)
+{
+    return stat(path).has_value();
+}
+
 bool SmbFileSystem::deleteFile(const std::string &path)
 {
     SMBCCTX *context = m_session->context();

@@ -114,14 +114,15 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
                 finishGroup(true);
             // Moving, the same file already in place is a move cut off after
             // its copy was renamed: it is finished. Any other file of the
-            // name is left alone.
+            // name is left alone; a link there is never taken for the copy.
             const std::optional<FileEntry> existing = overwrite ? std::nullopt : files.stat(target);
             if ((existing && (transfer == Transfer::Copy || existing->length != entry.length))
                 || folders.isOneFolder())
                 continue;
             FileStamp sourceStamp;
             std::unique_ptr<TemporaryTarget> copy;
-            if (existing ? !targetEqualsSource(context, source, target, sourceStamp)
+            if (existing ? !files.isPlainFile(target) || files.isSameFile(source, target)
+                               || !targetEqualsSource(context, source, target, sourceStamp)
                          : !(copy = copyToTemporary(context, source, target, sourceStamp)))
                 continue;
             group.add(entry, source, sourceStamp, std::move(copy), context.clock.tickCount());

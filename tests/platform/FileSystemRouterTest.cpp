@@ -44,6 +44,11 @@ public:
         calls.push_back("stat " + path);
         return FileEntry{path, path, 1, AttrArchive};
     }
+    bool isPlainFile(const std::string &path) override
+    {
+        calls.push_back("plain " + path);
+        return true;
+    }
     bool deleteFile(const std::string &path) override
     {
         calls.push_back("delete " + path);

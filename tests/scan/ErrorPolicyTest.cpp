@@ -23,7 +23,13 @@ protected:
     static void SetUpTestSuite() { server = std::make_unique<SambaServer>(); }
     static void TearDownTestSuite() { server.reset(); }
 
-    void SetUp() override { ASSERT_TRUE(server); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server);
+        // A file on the share is taken at the first look: these tests are
+        // about the policy, not about writers on the server.
+        files.settleLooks().setSettleTime(std::chrono::milliseconds(0));
+    }
 
     std::string shareChannel(const std::string &password) const
     {

@@ -160,6 +160,11 @@ std::optional<FileEntry> FakeFileSystem::stat(const std::string &path)
                      found->second.attributes};
 }
 
+bool FakeFileSystem::isPlainFile(const std::string &path)
+{
+    return files.contains(path);
+}
+
 bool FakeFileSystem::deleteFile(const std::string &path)
 {
     if (undeletable.contains(path) || files.erase(path) != 1)

@@ -37,6 +37,7 @@ public:
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
     std::optional<FileEntry> stat(const std::string &path) override;
+    bool isPlainFile(const std::string &path) override;
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;

@@ -43,6 +43,39 @@ void makeReadOnly(const std::string &path)
 
 using FolderSweeps = LocalSweepFixture;
 
+// A move whose target name holds a link, even one to its own source, or the
+// source itself under a second name, has no copy in place: the source stays.
+TEST_F(FolderSweeps, AMoveKeepsItsSourceWhereTheTargetIsALinkOrTheSourceItself)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const std::string &source, const std::string &target)> place;
+    } targets[] = {
+        {"a link to the source", [](const auto &source, const auto &target) { fs::create_symlink(source, target); }},
+        {"a link to an equal file",
+         [this](const auto &, const auto &target) {
+             tree.write("elsewhere/a.txt", "payload");
+             fs::create_symlink(tree.path("elsewhere/a.txt"), target);
+         }},
+        {"the source itself", [](const auto &source, const auto &target) { fs::create_hard_link(source, target); }},
+    };
+    for (const auto &[name, place] : targets) {
+        SCOPED_TRACE(name);
+        fs::remove_all(from);
+        fs::remove_all(to);
+        tree.write("in/a.txt", "payload");
+        tree.makeFolder("out");
+        place(tree.path("in/a.txt"), tree.path("out/a.txt"));
+
+        move(false);
+
+        EXPECT_EQ(tree.read("in/a.txt"), "payload");
+        EXPECT_TRUE(toList.names.empty());
+        EXPECT_TRUE(fromList.names.empty());
+    }
+}
+
 TEST_F(FolderSweeps, CopyTreatsNonEmptyMatchingFilesOnly)
 {
     for (const char *name : {"a.txt", "B.txt", "c.TXT", "d.txt", "Report.txt"})
