@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace zolvarin {
@@ -82,6 +83,7 @@ std::int64_t SmbWritableFile::write(const char *data, std::size_t size)
     m_buffer.insert(m_buffer.end(), data, data + size);
     if (m_buffer.size() >= TransferBufferSize && !flush())
         return -1;
+    m_length += std::int64_t(size);
     return std::int64_t(size);
 }
 
@@ -119,9 +121,25 @@ bool SmbWritableFile::close()
         timeval times[2] = {{m_modified->tv_sec, m_modified->tv_nsec / 1000},
                             {m_modified->tv_sec, m_modified->tv_nsec / 1000}};
         SMBCCTX *context = m_session->context();
-        smbc_getFunctionUtimes(context)(context, m_url.c_str(), times);
+        m_modifiedKept = smbc_getFunctionUtimes(context)(context, m_url.c_str(), times) == 0;
     }
     return flushed && closed;
+}
+
+bool SmbWritableFile::isStillAt(const std::string &)
+{
+    // While the handle is open the file is the one it writes.
+    if (m_file)
+        return true;
+    SMBCCTX *context = m_session->context();
+    struct stat info
+    {};
+    if (smbc_getFunctionStat(context)(context, m_url.c_str(), &info) != 0 || !S_ISREG(info.st_mode)
+        || std::int64_t(info.st_size) != m_length)
+        return false;
+    return !m_modifiedKept
+           || (info.st_mtim.tv_sec == m_modified->tv_sec
+               && info.st_mtim.tv_nsec / 1000 == m_modified->tv_nsec / 1000);
 }
 
 } // namespace zolvarin

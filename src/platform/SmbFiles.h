@@ -54,9 +54,11 @@ public:
     std::int64_t write(const char *data, std::size_t size) override;
     void keepTraits(const FileTraits &source) override { m_modified = source.modified; }
     bool close() override;
-    // A share offers no file identity to compare; only the program's own
-    // SMB user can reach its files there.
-    bool isStillAt(const std::string &) override { return true; }
+    // Once closed: whether the file at its name is as this one left it, its
+    // length and the modification time it was given. A share offers no file
+    // identity that every server keeps; another client that put a file of
+    // its own at the name would have to match both.
+    bool isStillAt(const std::string &) override;
 
 private:
     bool flush();
@@ -67,6 +69,8 @@ private:
     std::string m_url;
     std::vector<char> m_buffer;
     std::optional<timespec> m_modified;
+    bool m_modifiedKept = false;
+    std::int64_t m_length = 0;
     bool m_failed = false;
 };
 

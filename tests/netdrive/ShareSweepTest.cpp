@@ -29,7 +29,10 @@ public:
     {
         if (++dispatches == killAt && server)
             server->kill();
+        if (onDispatch)
+            onDispatch();
     }
+    std::function<void()> onDispatch;
     SambaServer *server = nullptr;
     int killAt = -1;
     int dispatches = 0;
@@ -384,6 +387,40 @@ TEST_F(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
     const timespec down = modifiedOf(localFolder / "DOWN.TXT");
     EXPECT_EQ(down.tv_sec, fromShare.tv_sec);
     EXPECT_EQ(down.tv_nsec, fromShare.tv_nsec);
+}
+
+// Another client that puts a file of its own at a temporary's name while
+// the copy waits for its group: the file is left as that client wrote it,
+// and the move keeps its source.
+TEST_F(ShareSweepTest, AFileSwappedInAtATemporaryNameIsNeverRenamedNorItsSourceDeleted)
+{
+    std::ofstream(localFolder / "A.TXT") << "salary";
+    std::ofstream(localFolder / "B.TXT") << std::string(100000, 'b');
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    const fs::path out = server->shareFolder() / "OUT";
+    std::string swapped;
+    pump.onDispatch = [&] {
+        // B's copy is under way, so A's waits, closed, for the group.
+        if (!swapped.empty())
+            return;
+        for (const auto &item : fs::directory_iterator(out)) {
+            const std::string name = item.path().filename().string();
+            if (isTemporaryName(name) && fs::file_size(item.path()) == 6) {
+                fs::remove(item.path());
+                std::ofstream(item.path(), std::ios::binary) << "theirs";
+                swapped = name;
+                return;
+            }
+        }
+    };
+
+    copy(true, localFolder.string(), "Z:", "*.*");
+
+    ASSERT_FALSE(swapped.empty()) << "A's temporary was never seen waiting";
+    EXPECT_EQ(contents(out), (std::map<std::string, std::string>{{"B.TXT", std::string(100000, 'b')},
+                                                                  {swapped, "theirs"}}));
+    EXPECT_EQ(contents(localFolder).count("A.TXT"), 1u) << "the source of a copy never renamed stays";
+    EXPECT_EQ(toList.names, std::vector<std::string>{"B.TXT"});
 }
 
 TEST_F(ShareSweepTest, ATakenTemporaryNameOnTheShareIsNeverWrittenAndOnlyALeftoverReplaced)
