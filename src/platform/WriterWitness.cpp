@@ -1,5 +1,7 @@
 #include "platform/WriterWitness.h"
 
+#include "platform/InotifyEvents.h"
+
 #include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -57,60 +59,56 @@ WriterWitness::Sightings *WriterWitness::watched(const std::string &folder)
 
 void WriterWitness::readEvents()
 {
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t length = read(m_descriptor, buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        for (const char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW) {
-                // Whatever was seen may be out of date: every file is unseen
-                // again, and the folders are watched afresh when next asked.
-                for (const auto &[folder, watch] : m_watchOf)
-                    inotify_rm_watch(m_descriptor, watch);
-                m_watchOf.clear();
-                m_sightings.clear();
-                m_moving.clear();
-                continue;
-            }
-            if (event->mask & IN_IGNORED) {
-                std::erase_if(m_watchOf, [&](const auto &entry) { return entry.second == event->wd; });
-                m_sightings.erase(event->wd);
-                continue;
-            }
-            const auto folder = m_sightings.find(event->wd);
-            if (folder == m_sightings.end() || event->len == 0 || (event->mask & IN_ISDIR))
-                continue;
-            Sightings &sightings = folder->second;
-            const std::string name = event->name;
-            if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
-                const auto gone = sightings.find(name);
-                if ((event->mask & IN_MOVED_FROM) && gone != sightings.end())
-                    m_moving[event->cookie] = gone->second;
-                if (gone != sightings.end())
-                    sightings.erase(gone);
-            } else if (event->mask & IN_MOVED_TO) {
-                // Renamed within watched folders, it keeps what was seen of it;
-                // moved in from elsewhere, its writer was never seen.
-                const auto moved = m_moving.find(event->cookie);
-                sightings[name] = moved == m_moving.end() ? WriterSighting{} : moved->second;
-                if (moved != m_moving.end())
-                    m_moving.erase(moved);
-            } else {
-                WriterSighting &seen = sightings[name];
-                if (event->mask & IN_OPEN)
-                    ++seen.opens;
-                if (event->mask & (IN_CREATE | IN_MODIFY))
-                    seen.state = WriterSighting::Writing;
-                if (event->mask & IN_CLOSE_WRITE)
-                    seen.state = WriterSighting::Closed;
-            }
-        }
-    }
+    readInotifyEvents(m_descriptor, [this](const inotify_event &event) { take(event); });
     // A rename's two halves come together; one left alone went out of sight.
     m_moving.clear();
+}
+
+void WriterWitness::take(const inotify_event &event)
+{
+    if (event.mask & IN_Q_OVERFLOW) {
+        // Whatever was seen may be out of date: every file is unseen again,
+        // and the folders are watched afresh when next asked.
+        for (const auto &[folder, watch] : m_watchOf)
+            inotify_rm_watch(m_descriptor, watch);
+        m_watchOf.clear();
+        m_sightings.clear();
+        m_moving.clear();
+        return;
+    }
+    if (event.mask & IN_IGNORED) {
+        std::erase_if(m_watchOf, [&](const auto &entry) { return entry.second == event.wd; });
+        m_sightings.erase(event.wd);
+        return;
+    }
+    const auto folder = m_sightings.find(event.wd);
+    if (folder == m_sightings.end() || event.len == 0 || (event.mask & IN_ISDIR))
+        return;
+    Sightings &sightings = folder->second;
+    const std::string name = event.name;
+    if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
+        const auto gone = sightings.find(name);
+        if (gone == sightings.end())
+            return;
+        if (event.mask & IN_MOVED_FROM)
+            m_moving[event.cookie] = gone->second;
+        sightings.erase(gone);
+    } else if (event.mask & IN_MOVED_TO) {
+        // Renamed within watched folders, it keeps what was seen of it;
+        // moved in from elsewhere, its writer was never seen.
+        const auto moved = m_moving.find(event.cookie);
+        sightings[name] = moved == m_moving.end() ? WriterSighting{} : moved->second;
+        if (moved != m_moving.end())
+            m_moving.erase(moved);
+    } else {
+        WriterSighting &seen = sightings[name];
+        if (event.mask & IN_OPEN)
+            ++seen.opens;
+        if (event.mask & (IN_CREATE | IN_MODIFY))
+            seen.state = WriterSighting::Writing;
+        if (event.mask & IN_CLOSE_WRITE)
+            seen.state = WriterSighting::Closed;
+    }
 }
 
 } // namespace zolvarin

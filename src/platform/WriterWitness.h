@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+struct inotify_event;
+
 namespace zolvarin {
 
 // What a watch of a local folder saw of a file's writers.
@@ -49,6 +51,7 @@ private:
 
     Sightings *watched(const std::string &folder);
     void readEvents();
+    void take(const inotify_event &event);
 
     int m_descriptor = -1;
     std::unordered_map<std::string, int> m_watchOf;   // folder -> watch descriptor

@@ -1,6 +1,7 @@
 #include "watch/InotifyWatcher.h"
 
 #include "platform/Encoding.h"
+#include "platform/InotifyEvents.h"
 #include "watch/WatchFailure.h"
 
 #include <QSocketNotifier>
@@ -99,26 +100,18 @@ void InotifyWatcher::readEvents()
     std::map<int, std::vector<std::string>> arrived;
     std::vector<int> gone;
     bool overflowed = false;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t length = read(m_descriptor, buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        for (const char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW)
-                overflowed = true;
-            else if (event->mask & (IN_IGNORED | IN_MOVE_SELF))
-                gone.push_back(event->wd);
-            else if (event->len > 0 && (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))) {
-                // A name the program's texts cannot hold is passed over by the
-                // sweeps as well.
-                if (std::optional<std::string> name = utf8ToCp1251(event->name))
-                    arrived[event->wd].push_back(std::move(*name));
-            }
+    readInotifyEvents(m_descriptor, [&](const inotify_event &event) {
+        if (event.mask & IN_Q_OVERFLOW)
+            overflowed = true;
+        else if (event.mask & (IN_IGNORED | IN_MOVE_SELF))
+            gone.push_back(event.wd);
+        else if (event.len > 0 && (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO))) {
+            // A name the program's texts cannot hold is passed over by the
+            // sweeps as well.
+            if (std::optional<std::string> name = utf8ToCp1251(event.name))
+                arrived[event.wd].push_back(std::move(*name));
         }
-    }
+    });
     for (const auto &[watchDescriptor, names] : arrived)
         for (FolderChanges *changes : listenersOf(watchDescriptor))
             changes->filesArrived(names);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <linux/capability.h>
 #include <pwd.h>
@@ -27,12 +28,28 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kPiece = 64 * 1024;
 
-// Another program that keeps a file open and writes it in pieces, one
-// piece for each word it is given.
-class WriterProcess
+// The two ends a commanded child process works with.
+struct CommandPipes
+{
+    int commands;
+    int answers;
+
+    // The next command; 0 once the parent has hung up.
+    char next() const
+    {
+        char command = 0;
+        return read(commands, &command, 1) == 1 ? command : 0;
+    }
+    bool answer() const { return write(answers, "k", 1) == 1; }
+};
+
+// Another program, in a child process, that takes one step for each command
+// it is sent and answers once the step is done.
+class CommandedProcess
 {
 public:
-    explicit WriterProcess(const std::string &path)
+    // `child` is the whole life of the child; its result the exit status.
+    explicit CommandedProcess(const std::function<int(const CommandPipes &)> &child)
     {
         int commands[2], answers[2];
         if (pipe(commands) != 0 || pipe(answers) != 0)
@@ -41,34 +58,25 @@ public:
         if (m_pid == 0) {
             close(commands[1]);
             close(answers[0]);
-            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            const std::string piece(kPiece, 'w');
-            char command = 0;
-            while (fd >= 0 && read(commands[0], &command, 1) == 1 && command == 'w') {
-                if (write(fd, piece.data(), piece.size()) != ssize_t(piece.size()))
-                    _exit(1);
-                if (write(answers[1], "k", 1) != 1)
-                    _exit(1);
-            }
-            _exit(fd >= 0 && close(fd) == 0 ? 0 : 1);
+            _exit(child({commands[0], answers[1]}));
         }
         close(commands[0]);
         close(answers[1]);
         m_commands = commands[1];
         m_answers = answers[0];
     }
-    ~WriterProcess() { finish(); }
-    WriterProcess(const WriterProcess &) = delete;
-    WriterProcess &operator=(const WriterProcess &) = delete;
+    ~CommandedProcess() { finish(); }
+    CommandedProcess(const CommandedProcess &) = delete;
+    CommandedProcess &operator=(const CommandedProcess &) = delete;
 
-    // Returns once the piece is written.
-    bool writePiece()
+    // Returns once the step is done.
+    bool send(char command)
     {
         char answer = 0;
-        return write(m_commands, "w", 1) == 1 && read(m_answers, &answer, 1) == 1;
+        return write(m_commands, &command, 1) == 1 && read(m_answers, &answer, 1) == 1;
     }
 
-    // Closes the file and ends; true when all went well.
+    // Hangs up and waits for the child; true when it ended well.
     bool finish()
     {
         if (m_pid <= 0)
@@ -84,6 +92,33 @@ private:
     pid_t m_pid = -1;
     int m_commands = -1;
     int m_answers = -1;
+};
+
+// Another program that keeps a file open and writes it in pieces, one
+// piece for each word it is given.
+class WriterProcess
+{
+public:
+    explicit WriterProcess(const std::string &path)
+        : m_child([path](const CommandPipes &pipes) {
+              const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+              const std::string piece(kPiece, 'w');
+              while (fd >= 0 && pipes.next() == 'w') {
+                  if (write(fd, piece.data(), piece.size()) != ssize_t(piece.size()) || !pipes.answer())
+                      return 1;
+              }
+              return fd >= 0 && close(fd) == 0 ? 0 : 1;
+          })
+    {
+    }
+
+    // Returns once the piece is written.
+    bool writePiece() { return m_child.send('w'); }
+    // Closes the file and ends; true when all went well.
+    bool finish() { return m_child.finish(); }
+
+private:
+    CommandedProcess m_child;
 };
 
 // Runs `work` in a child process as the user nobody, without root's
@@ -133,54 +168,30 @@ class SweeperProcess
 public:
     SweeperProcess(Sweeper who, const std::string &from, const std::string &to,
                    std::chrono::milliseconds settle)
+        : m_child([=](const CommandPipes &pipes) {
+              if (who != Sweeper::Owner && !becomeNobody(who == Sweeper::OtherUserWithCap))
+                  return 126;
+              LocalFileSystem files(std::make_shared<SettleLooks>(settle));
+              TransferPorts ports{files};
+              RecordingFileList fromList, toList;
+              RecordingTextField fromCount, toCount, fromSize, toSize;
+              for (char command = pipes.next(); command != 0; command = pipes.next()) {
+                  auto sweep = command == 'm' ? &MoveFolder : &CopyFolder;
+                  sweep(ports.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
+                        fromSize, toSize);
+                  if (!pipes.answer())
+                      return 1;
+              }
+              return 0;
+          })
     {
-        int commands[2], answers[2];
-        if (pipe(commands) != 0 || pipe(answers) != 0)
-            throw std::runtime_error("no pipe");
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(commands[1]);
-            close(answers[0]);
-            if (who != Sweeper::Owner && !becomeNobody(who == Sweeper::OtherUserWithCap))
-                _exit(126);
-            LocalFileSystem files(std::make_shared<SettleLooks>(settle));
-            TransferPorts ports{files};
-            RecordingFileList fromList, toList;
-            RecordingTextField fromCount, toCount, fromSize, toSize;
-            for (char command = 0; read(commands[0], &command, 1) == 1;) {
-                auto sweep = command == 'm' ? &MoveFolder : &CopyFolder;
-                sweep(ports.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
-                      fromSize, toSize);
-                if (write(answers[1], "k", 1) != 1)
-                    _exit(1);
-            }
-            _exit(0);
-        }
-        close(commands[0]);
-        close(answers[1]);
-        m_commands = commands[1];
-        m_answers = answers[0];
     }
-    ~SweeperProcess()
-    {
-        close(m_commands);
-        close(m_answers);
-        waitpid(m_pid, nullptr, 0);
-    }
-    SweeperProcess(const SweeperProcess &) = delete;
-    SweeperProcess &operator=(const SweeperProcess &) = delete;
 
     // Returns once the sweep is done.
-    bool sweep(bool moveMode)
-    {
-        char answer = 0;
-        return write(m_commands, moveMode ? "m" : "c", 1) == 1 && read(m_answers, &answer, 1) == 1;
-    }
+    bool sweep(bool moveMode) { return m_child.send(moveMode ? 'm' : 'c'); }
 
 private:
-    pid_t m_pid = -1;
-    int m_commands = -1;
-    int m_answers = -1;
+    CommandedProcess m_child;
 };
 
 // Sweeps over real files that another program writes.
