@@ -9,7 +9,7 @@
 #include "service/CycleTally.h"
 #include "service/JournalPrompter.h"
 #include "service/QuietViews.h"
-#include "service/StoredSettings.h"
+#include "settings/StoredSettings.h"
 #include "service/SystemdNotifier.h"
 #include "settings/SharedFolder.h"
 #include "settings/TerminationSignals.h"
