@@ -25,6 +25,10 @@ const QString kUsage = QStringLiteral(
     u"  edit КАНАЛ [--name ИМЯ] [параметры add] [--no-overwrite] [--enabled]\n"
     u"                                     меняет только то, что задано\n"
     u"  remove КАНАЛ | enable КАНАЛ | disable КАНАЛ\n"
+    u"  run КАНАЛ                          выполняет канал один раз сейчас\n"
+    u"  check КАНАЛ                        проверяет доступ к сетевым папкам канала\n"
+    u"  status [--json]                    кто сканирует, следующий цикл, итоги каналов\n"
+    u"  log [-n N] [--follow]              последние строки протокола\n"
     u"\n"
     u"Пароли читаются со стандартного ввода (по строке: сначала \"откуда\", затем \"куда\")\n"
     u"или запрашиваются на терминале без отображения; в параметрах их не задают.\n");
@@ -58,6 +62,10 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("remove"), {1, {}}},
         {QStringLiteral("enable"), {1, {}}},
         {QStringLiteral("disable"), {1, {}}},
+        {QStringLiteral("run"), {1, {}}},
+        {QStringLiteral("check"), {1, {}}},
+        {QStringLiteral("status"), {0, {QStringLiteral("json")}}},
+        {QStringLiteral("log"), {0, {QStringLiteral("n"), QStringLiteral("follow")}}},
     };
     return table;
 }

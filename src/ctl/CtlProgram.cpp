@@ -1,9 +1,17 @@
 #include "ctl/CtlProgram.h"
 
 #include "ctl/ChannelListing.h"
+#include "ctl/ConsoleAccessCheck.h"
 #include "ctl/FolderScanner.h"
+#include "ctl/LogTail.h"
+#include "ctl/OneRun.h"
 #include "ctl/PasswordInput.h"
+#include "ctl/StatusReport.h"
+#include "log/LogFileName.h"
+#include "model/ChannelDef.h"
+#include "model/TextRules.h"
 #include "platform/Encoding.h"
+#include "settings/ScanStatusFile.h"
 
 #include <csignal>
 #include <cstdio>
@@ -11,27 +19,25 @@
 namespace zolvarin {
 namespace {
 
-constexpr const char *kScanLockFileName = "Zolvarin.lock";
-
-bool isSharePath(const std::optional<QString> &path)
-{
-    return path && path->trimmed().startsWith(QStringLiteral("\\\\"));
-}
-
 // The password of one side: the next line of standard input when the
 // command says so; asked for on a terminal when the side becomes a share.
-bool readSide(bool onInput, const std::optional<QString> &path, const QString &side,
-              std::optional<QString> &password)
+// The refusal when a line asked for is not there.
+QString readSide(bool onInput, const std::optional<QString> &path, const QString &side,
+                 std::optional<QString> &password)
 {
     if (onInput) {
         password = ReadPasswordLine();
-        if (!password)
-            ReportError(QStringLiteral(u"на стандартном вводе нет строки с паролем \"%1\"").arg(side));
-        return password.has_value();
+        return password ? QString()
+                        : QStringLiteral(u"на стандартном вводе нет строки с паролем \"%1\"").arg(side);
     }
-    if (isSharePath(path) && InputIsTerminal())
+    if (path && IsShareFolder(path->trimmed().toStdString()) && InputIsTerminal())
         password = AskPassword(QStringLiteral(u"Пароль доступа к %1 (%2): ").arg(path->trimmed(), side));
-    return true;
+    return {};
+}
+
+void writeOut(const QByteArray &text)
+{
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
 }
 
 } // namespace
@@ -52,13 +58,20 @@ int CtlProgram::run()
         const QString &command = m_line.command;
         if (command == QLatin1String("list"))
             return list();
+        if (command == QLatin1String("run"))
+            return OneRun(m_folder.appDir()).run(m_line.name);
+        if (command == QLatin1String("check"))
+            return check();
+        if (command == QLatin1String("status"))
+            return status();
+        if (command == QLatin1String("log"))
+            return log();
         if (command == QLatin1String("add"))
             return change([this](PlainChannelList &list) {
                 ChannelChanges changes = m_line.changes;
                 changes.name = m_line.name;
-                if (!readPasswords(changes))
-                    return QStringLiteral(u"пароль не прочитан");
-                return AddChannel(list, changes);
+                const QString unread = readPasswords(changes);
+                return unread.isEmpty() ? AddChannel(list, changes) : unread;
             });
         if (command == QLatin1String("edit"))
             return change([this](PlainChannelList &list) {
@@ -66,9 +79,8 @@ int CtlProgram::run()
                 if (!found.refusal.isEmpty())
                     return found.refusal;
                 ChannelChanges changes = m_line.changes;
-                if (!readPasswords(changes))
-                    return QStringLiteral(u"пароль не прочитан");
-                return EditChannel(list, found.index, changes);
+                const QString unread = readPasswords(changes);
+                return unread.isEmpty() ? EditChannel(list, found.index, changes) : unread;
             });
         if (command == QLatin1String("remove"))
             return changeNamed([](PlainChannelList &list, int index) { RemoveChannel(list, index); });
@@ -88,9 +100,39 @@ int CtlProgram::run()
 int CtlProgram::list()
 {
     m_folder.loadChannelList();
-    const QByteArray text = ChannelListing(m_channels, m_line.json);
-    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    writeOut(ChannelListing(m_channels, m_line.json));
     return 0;
+}
+
+int CtlProgram::check()
+{
+    m_folder.loadChannelList();
+    const FoundChannel found = FindChannel(m_channels, m_line.name);
+    if (!found.refusal.isEmpty()) {
+        ReportError(found.refusal);
+        return BadRequestStatus;
+    }
+    std::string definition = m_channels.definition(found.index);
+    CutSpaces(definition);
+    return CheckAccessOnConsole(m_channels.name(found.index), definition) ? 0 : 1;
+}
+
+int CtlProgram::status()
+{
+    m_folder.loadChannelList();
+    writeOut(StatusReport(ScannerOf(m_folder.scanLockFile()), ScanStatusFile::read(m_folder.appDir()),
+                          m_channels, m_line.json));
+    return 0;
+}
+
+int CtlProgram::log()
+{
+    m_folder.loadSettings();
+    const std::string path = LogFileName(m_settings.logName(), m_folder.appDir());
+    if (ShowLogTail(path, m_line.lines, m_line.follow))
+        return 0;
+    ReportError(QStringLiteral(u"протокол %1 не прочитан").arg(fromCp1251(path)));
+    return 1;
 }
 
 int CtlProgram::change(const std::function<QString(PlainChannelList &)> &make)
@@ -116,18 +158,20 @@ int CtlProgram::changeNamed(const std::function<void(PlainChannelList &, int)> &
     });
 }
 
-bool CtlProgram::readPasswords(ChannelChanges &changes) const
+QString CtlProgram::readPasswords(ChannelChanges &changes) const
 {
-    return readSide(m_line.fromPasswordOnInput, changes.fromAddr, QStringLiteral(u"откуда"),
-                    changes.fromPsw)
-           && readSide(m_line.toPasswordOnInput, changes.toAddr, QStringLiteral(u"куда"), changes.toPsw);
+    const QString unread = readSide(m_line.fromPasswordOnInput, changes.fromAddr,
+                                    QStringLiteral(u"откуда"), changes.fromPsw);
+    return unread.isEmpty() ? readSide(m_line.toPasswordOnInput, changes.toAddr, QStringLiteral(u"куда"),
+                                       changes.toPsw)
+                            : unread;
 }
 
 // A service reads the files again before its next cycle, as after a reload;
 // the window takes the change in at its next catch-up on its own.
 void CtlProgram::tellScanner() const
 {
-    const std::optional<FolderScanner> scanner = ScannerOf(m_folder.appDir() + kScanLockFileName);
+    const std::optional<FolderScanner> scanner = ScannerOf(m_folder.scanLockFile());
     if (scanner && scanner->program == "service")
         ::kill(scanner->pid, SIGHUP);
 }

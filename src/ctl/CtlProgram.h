@@ -25,13 +25,16 @@ public:
 
 private:
     int list();
+    int check();
+    int status();
+    int log();
     // Loads the list, makes the change (which returns its refusal, empty
     // when made), saves it.
     int change(const std::function<QString(PlainChannelList &)> &make);
     int changeNamed(const std::function<void(PlainChannelList &, int)> &make);
-    // The passwords the command takes, read into its changes; false when one
-    // asked for is not there.
-    bool readPasswords(ChannelChanges &changes) const;
+    // The passwords the command takes, read into its changes; the refusal
+    // when one asked for is not there.
+    QString readPasswords(ChannelChanges &changes) const;
     void tellScanner() const;
 
     const CtlCommandLine &m_line;

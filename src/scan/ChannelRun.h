@@ -37,6 +37,8 @@ struct ChannelRunTools
     FolderViews from;
     FolderViews to;
     std::function<void()> stop;
+    // Told how each run ended, an error that ends it included.
+    std::function<void(const RunOutcome &)> ended;
 };
 
 // How a run begins: after the one-second pause that lets a person see which

@@ -10,12 +10,43 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zolvarin::test {
 namespace {
 
 std::string utf8(std::u16string_view text)
 {
     return cp1251ToUtf8(cp1251Text(text));
+}
+
+// What a file of /proc holds; as much as could be read of a process that
+// ends meanwhile.
+std::string procFile(const std::filesystem::path &path)
+{
+    std::string content;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, std::size_t(got));
+    ::close(fd);
+    return content;
+}
+
+// Whether any process shows `secret` in its command line or environment.
+bool inSomeProcessArguments(const std::string &secret)
+{
+    for (const auto &entry : std::filesystem::directory_iterator("/proc"))
+        for (const char *part : {"cmdline", "environ"})
+            if (procFile(entry.path() / part).find(secret) != std::string::npos)
+                return true;
+    return false;
 }
 
 std::string text(const QJsonObject &object, const char *key)
@@ -155,6 +186,102 @@ TEST_F(CtlTest, RefusesWhatItCannotDoWithStatusTwoAndChangesNothing)
     EXPECT_EQ(noFolder.status, 2);
 }
 
+TEST_F(CtlTest, RunsAChannelOnceAsTheWindowDoesAndRecordsIt)
+{
+    files.write("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\nNameProt=log.txt\r\n");
+    data.write("in/a.txt", "abc");
+    data.makeFolder("out");
+    ASSERT_EQ(ctl({"add", "moved", "--mode", "move", "--from", data.path("in"), "--to", data.path("out"),
+                   "--disabled"})
+                  .status,
+              0);
+    ASSERT_EQ(ctl({"add", "broken", "--from", data.path("in"), "--to", data.path("missing")}).status, 0);
+
+    // Disabled or not, as the window's run on demand.
+    const Outcome moved = ctl({"run", "moved"});
+    EXPECT_EQ(moved.status, 0) << moved.errors;
+    EXPECT_EQ(data.read("out/a.txt"), "abc");
+    EXPECT_FALSE(data.exists("in/a.txt"));
+    const std::string log = files.read("log.txt");
+    EXPECT_NE(log.find(cp1251Text(u" > Канал : moved  (Move)")), std::string::npos) << log;
+    EXPECT_NE(log.find("    => \"To\":    Files=1  KBytes=0.003"), std::string::npos) << log;
+
+    data.write("in/b.txt", "b");
+    const Outcome broken = ctl({"run", "broken"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.errors.find("I/O error"), std::string::npos) << broken.errors;
+
+    const QJsonArray runs =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ctl({"status", "--json"}).output))
+            .object()
+            .value(QLatin1String("channels"))
+            .toArray();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(text(runs.at(0).toObject(), "outcome"), "ok");
+    EXPECT_EQ(runs.at(0).toObject().value(QLatin1String("files")).toInteger(), 1);
+    EXPECT_EQ(runs.at(0).toObject().value(QLatin1String("bytes")).toInteger(), 3);
+    EXPECT_EQ(text(runs.at(1).toObject(), "outcome"), "error");
+    EXPECT_NE(text(runs.at(1).toObject(), "error").find("I/O error"), std::string::npos);
+    EXPECT_EQ(ctl({"run", "nobody"}).status, 2);
+}
+
+TEST_F(CtlTest, ChecksAChannelsSharesWithTheNetworkErrorTexts)
+{
+    SambaServer server;
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ctl({"add", "share", "--from", server.uncPath(), "--to", data.path("out"),
+                   "--from-password-stdin"},
+                  std::string(SambaServer::password) + "\n")
+                  .status,
+              0);
+    // Nowhere another user could read it while a run uses it, workers
+    // included. With no settle time the run takes the new file at once.
+    files.write("Zolvarin.ini", "[Instant]\r\nSettleTime=0\r\n");
+    data.makeFolder("out");
+    std::ofstream(server.shareFolder() / "remote.txt") << "remote";
+    ServiceProcess run({"--dir", files.path(), "run", "share"}, {}, ServiceProcess::ctlProgram());
+    bool shown = false;
+    Eventually([&] {
+        shown = shown || inSomeProcessArguments(SambaServer::password);
+        return shown || data.exists("out/remote.txt");
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(run.wait(), 0) << run.errorOutput();
+    EXPECT_EQ(data.read("out/remote.txt"), "remote");
+
+    const Outcome reached = ctl({"check", "share"});
+    EXPECT_EQ(reached.status, 0) << reached.errors;
+    EXPECT_NE(reached.output.find(utf8(u"\"share\": Проверка доступа к каталогу \"Откуда\"\nOk\n")),
+              std::string::npos)
+        << reached.output;
+
+    ASSERT_EQ(ctl({"edit", "share", "--from-password-stdin"}, "wrong-secret\n").status, 0);
+    const Outcome refused = ctl({"check", "share"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find(utf8(u"СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ")), std::string::npos)
+        << refused.errors;
+    EXPECT_EQ(refused.output.find("Ok"), std::string::npos);
+    EXPECT_EQ(refused.errors.find("wrong-secret"), std::string::npos);
+}
+
+TEST_F(CtlTest, AsRootOnAnotherUsersFolderWritesItsFilesAsTheirOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    constexpr uid_t owner = 65534; // nobody
+    ASSERT_EQ(::chown(files.path().c_str(), owner, owner), 0);
+    const Outcome added = ctl({"add", "one", "--from", "/a", "--to", "/b"});
+    ASSERT_EQ(added.status, 0) << added.errors;
+    ASSERT_EQ(ctl({"disable", "one"}).status, 0);
+    for (const std::string &name : files.entries()) {
+        struct stat info
+        {};
+        ASSERT_EQ(::stat(files.path(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, owner) << name;
+    }
+    EXPECT_EQ(files.read("ListChan.1"), "[~-~]one\r\n");
+}
+
 // A service that scans the folder is told of the edit, runs the new channel,
 // and its own save (a mark its error policy cleared) keeps the edit.
 TEST_F(CtlTest, AServiceScanningTheFolderTakesEditsInAndKeepsThemAtItsSave)
@@ -167,8 +294,8 @@ TEST_F(CtlTest, AServiceScanningTheFolderTakesEditsInAndKeepsThemAtItsSave)
     files.write("ListChan.0", "ModeChan=1;Mask=*.*; ReWrite=0; FromAddr=" + server.uncPath()
                                   + "; FromPsw=wrong-secret; ToAddr=" + data.path("out")
                                   + "; ToPsw=;\r\n");
-    files.write("Zolvarin.ini",
-                "[ANY]\r\nOffChanIfErr=1\r\n[TimeCycle]\r\nTypeTime=1\r\nValueTime=1\r\n");
+    files.write("Zolvarin.ini", "[ANY]\r\nOffChanIfErr=1\r\nYesProt=1\r\nNameProt=log.txt\r\n"
+                                "[TimeCycle]\r\nTypeTime=1\r\nValueTime=1\r\n");
 
     ServiceProcess service({"--dir", files.path()});
     ASSERT_TRUE(service.waitUntilScanning()) << service.errorOutput();
@@ -180,12 +307,52 @@ TEST_F(CtlTest, AServiceScanningTheFolderTakesEditsInAndKeepsThemAtItsSave)
     EXPECT_TRUE(service.waitForError(utf8(u"будут перечитаны")));
     EXPECT_TRUE(Eventually([&] { return data.exists("out/a.txt"); })) << service.errorOutput();
 
+    // A run needs the folder alone.
+    const Outcome run = ctl({"run", "added"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.errors.find("PID " + std::to_string(service.pid())), std::string::npos) << run.errors;
+
     // Run again, the channel fails again and the service saves its mark.
     ASSERT_EQ(ctl({"enable", "bad"}).status, 0);
     EXPECT_TRUE(Eventually([&] { return files.read("ListChan.1").rfind("[~-~]bad\r\n", 0) == 0; }));
+
+    // Its runs as the service recorded them, the scanner as the lock shows it.
+    const Outcome status = ctl({"status", "--json"});
+    ASSERT_EQ(status.status, 0) << status.errors;
+    const QJsonObject report =
+        QJsonDocument::fromJson(QByteArray::fromStdString(status.output)).object();
+    const QJsonObject scanner = report.value(QLatin1String("scanner")).toObject();
+    EXPECT_EQ(scanner.value(QLatin1String("pid")).toInteger(), service.pid());
+    EXPECT_EQ(text(scanner, "program"), "service");
+    EXPECT_TRUE(report.value(QLatin1String("next_cycle")).isString());
+    const QJsonArray runs = report.value(QLatin1String("channels")).toArray();
+    ASSERT_EQ(runs.size(), 2);
+    const QJsonObject bad = runs.at(0).toObject();
+    EXPECT_EQ(text(bad, "name"), "bad");
+    EXPECT_EQ(text(bad, "outcome"), "error");
+    EXPECT_EQ(text(bad, "error"), utf8(u"СЕТЕВАЯ ОШИБКА : НЕ КОРРЕКТНЫЙ ПАРОЛЬ"));
+    const QJsonObject copied = runs.at(1).toObject();
+    EXPECT_EQ(text(copied, "name"), "added");
+    EXPECT_EQ(text(copied, "outcome"), "ok");
+    EXPECT_TRUE(copied.value(QLatin1String("last_run")).isString());
+
+    // The activity log in UTF-8, its lines as the window writes them.
+    const Outcome log = ctl({"log", "-n", "1000"});
+    EXPECT_EQ(log.status, 0) << log.errors;
+    EXPECT_NE(log.output.find(utf8(u" > Канал : added  (Copy)")), std::string::npos) << log.output;
+    EXPECT_NE(log.output.find("    => \"To\":    Files=1  Bytes=0.001"), std::string::npos)
+        << log.output;
+    EXPECT_EQ(log.output.find('\r'), std::string::npos);
+    EXPECT_EQ(Occurrences(ctl({"log", "-n", "2"}).output, "\n"), 2);
+
     service.signal(SIGTERM);
     EXPECT_EQ(service.wait(), 0);
     EXPECT_EQ(files.read("ListChan.1"), "[~-~]bad\r\n[~+~]added\r\n");
+    const QJsonObject after =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ctl({"status", "--json"}).output)).object();
+    EXPECT_TRUE(after.value(QLatin1String("scanner")).isNull());
+    EXPECT_TRUE(after.value(QLatin1String("next_cycle")).isNull());
+    EXPECT_EQ(after.value(QLatin1String("channels")).toArray().size(), 2);
 }
 
 } // namespace
