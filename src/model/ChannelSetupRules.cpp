@@ -1,6 +1,7 @@
 #include "model/ChannelSetupRules.h"
 
 #include "model/TextRules.h"
+#include "platform/Encoding.h"
 
 #include <array>
 #include <string_view>
@@ -51,6 +52,48 @@ std::string UnstorableTextIn(const std::string &value)
             return keyText;
     }
     return {};
+}
+
+QString ChannelFieldLabel(ChannelField field)
+{
+    switch (field) {
+    case ChannelField::Name: return QStringLiteral(u"Имя канала");
+    case ChannelField::Mask: return QStringLiteral(u"Маска файлов");
+    case ChannelField::FromAddr: return QStringLiteral(u"Откуда: сетевой(локальный) путь");
+    case ChannelField::FromPsw: return QStringLiteral(u"Откуда: пароль доступа");
+    case ChannelField::ToAddr: return QStringLiteral(u"Куда: сетевой(локальный) путь");
+    case ChannelField::ToPsw: return QStringLiteral(u"Куда: пароль доступа");
+    }
+    return {};
+}
+
+QString ChannelFieldRefusal(ChannelField field, const QString &typed, std::string &stored)
+{
+    const QString label = ChannelFieldLabel(field);
+    const std::optional<std::string> bytes = toCp1251(typed);
+    if (!bytes)
+        return QStringLiteral(u"В поле \"%1\" есть символы, которых нет в кодировке "
+                              u"Windows-1251. Исправьте его.")
+            .arg(label);
+    stored = *bytes;
+    CutSpaces(stored);
+    if (BreaksAListLine(stored))
+        return QStringLiteral(u"В поле \"%1\" есть перевод строки или управляющий символ. Список "
+                              u"каналов хранит каждое значение в одной строке. Уберите его.")
+            .arg(label);
+    // The name has a line of its own, outside the definition.
+    if (field == ChannelField::Name)
+        return {};
+    const std::string unstorable = UnstorableTextIn(stored);
+    if (unstorable.empty())
+        return {};
+    if (unstorable == ";")
+        return QStringLiteral(u"В поле \"%1\" есть знак \";\". Настройка канала не может его "
+                              u"хранить: значение оборвалось бы на нём. Уберите его.")
+            .arg(label);
+    return QStringLiteral(u"В поле \"%1\" есть текст \"%2\". Настройка канала прочла бы его как "
+                          u"свой параметр. Измените значение.")
+        .arg(label, QString::fromLatin1(unstorable));
 }
 
 } // namespace zolvarin

@@ -2,6 +2,8 @@
 
 #include "model/ChannelDef.h"
 
+#include <QString>
+
 #include <string>
 
 namespace zolvarin {
@@ -23,5 +25,18 @@ bool BreaksAListLine(const std::string &text);
 // by "=" (case-sensitive, as the lookup matches it), which the lookup of that
 // key could find in place of the key's own item.
 std::string UnstorableTextIn(const std::string &value);
+
+// The fields of the setup dialog, the channel's name first.
+enum class ChannelField { Name, Mask, FromAddr, FromPsw, ToAddr, ToPsw };
+
+// The field's name as a refusal quotes it.
+QString ChannelFieldLabel(ChannelField field);
+
+// Why a text typed into `field` cannot be stored: characters that
+// Windows-1251 lacks, a line break a paste brought along, or (in a field of
+// the definition) a text the definition cannot hold. Empty when it can be;
+// `stored` then holds it as it is stored, in Windows-1251 with spaces cut
+// from both ends.
+QString ChannelFieldRefusal(ChannelField field, const QString &typed, std::string &stored);
 
 } // namespace zolvarin

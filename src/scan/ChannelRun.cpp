@@ -3,7 +3,10 @@
 #include "log/ActivityLog.h"
 #include "model/ChannelDef.h"
 #include "model/TextRules.h"
+#include "netdrive/NetErrorText.h"
 #include "platform/Encoding.h"
+#include "platform/NetErrorCodes.h"
+#include "scan/CutShortPump.h"
 #include "scan/RunParameters.h"
 #include "transfer/FolderPath.h"
 #include "transfer/FolderSweeps.h"
@@ -33,6 +36,16 @@ private:
     TextField &m_shown;
     std::string m_text;
 };
+
+// The counts as the fields show them: "1234.567" is 1234567 bytes.
+std::uint64_t digitsOf(const std::string &text)
+{
+    std::uint64_t value = 0;
+    for (const char ch : text)
+        if (ch >= '0' && ch <= '9')
+            value = value * 10 + std::uint64_t(ch - '0');
+    return value;
+}
 
 struct RememberedSide
 {
@@ -69,24 +82,41 @@ public:
     {
         m_tools.status.setInfoProcess("Start: " + quoted(m_name));
         m_tools.display.setBusyCursor(true);
+        m_outcome.channel = m_name;
+        CutSpaces(m_outcome.channel);
         try {
             work();
+        } catch (const RunCutShort &) {
+            endAfterError();
+            throw;
+        } catch (const std::exception &error) {
+            m_outcome.ok = false;
+            m_outcome.error = error.what();
+            endAfterError();
+            m_tools.ended(m_outcome);
+            throw;
         } catch (...) {
-            cleanUp();
-            // The error that ended the run goes on; whatever the dispatch
-            // raises (a cut short asked for meanwhile) comes again at the
-            // caller's next one.
-            try {
-                m_tools.events.processEvents();
-            } catch (...) {
-            }
+            endAfterError();
             throw;
         }
         cleanUp();
+        m_tools.ended(m_outcome);
         m_tools.events.processEvents();
     }
 
 private:
+    void endAfterError()
+    {
+        cleanUp();
+        // The error that ended the run goes on; whatever the dispatch
+        // raises (a cut short asked for meanwhile) comes again at the
+        // caller's next one.
+        try {
+            m_tools.events.processEvents();
+        } catch (...) {
+        }
+    }
+
     void work()
     {
         m_tools.events.processEvents();
@@ -105,24 +135,33 @@ private:
             return;
         log(cp1251Text(u" > Канал : ") + m_name + modeSuffix(parameters->mode));
 
-        if (reachShares(*parameters))
+        if (reachShares(*parameters)) {
             sweep(*parameters);
-        else
+        } else {
+            m_outcome.ok = false;
             applyErrorPolicy();
+        }
     }
 
     // Binds each share side to its drive; false when one cannot be reached,
     // in which case the To side is not tried after the From side.
     bool reachShares(const RunParameters &parameters)
     {
-        const bool details = m_tools.options.isOn(Option::DetailMessErr);
-        if (IsShareFolder(parameters.fromAddr)
-            && !MapNetDrive(m_tools.netDrives, m_tools.prompter, details, parameters.fromAddr,
-                            parameters.fromPsw, "Y"))
-            return false;
-        return !IsShareFolder(parameters.toAddr)
-               || MapNetDrive(m_tools.netDrives, m_tools.prompter, details, parameters.toAddr,
-                              parameters.toPsw, "Z");
+        return (!IsShareFolder(parameters.fromAddr)
+                || reachShare(parameters.fromAddr, parameters.fromPsw, "Y"))
+               && (!IsShareFolder(parameters.toAddr)
+                   || reachShare(parameters.toAddr, parameters.toPsw, "Z"));
+    }
+
+    bool reachShare(const std::string &remotePath, const std::string &password, const char *drive)
+    {
+        const int code = ConnectNetDrive(m_tools.netDrives, remotePath, password, drive);
+        if (code == NetOk)
+            return true;
+        m_outcome.error = NetErrorBoxText(code);
+        if (m_tools.options.isOn(Option::DetailMessErr))
+            ShowNetError(m_tools.prompter, code);
+        return false;
     }
 
     void sweep(const RunParameters &parameters)
@@ -158,6 +197,8 @@ private:
                        to.files, fromShown.count, toShown.count, fromShown.size, toShown.size);
             break;
         }
+        m_outcome.files = std::int64_t(digitsOf(toShown.count.text()));
+        m_outcome.bytes = digitsOf(toShown.size.text());
         const char16_t *sizeLabel = parameters.mode == ChannelMode::Move ? u"  KBytes=" : u"  Bytes=";
         logSide(u"    => \"From\":  Files=", fromShown, sizeLabel);
         logSide(u"    => \"To\":    Files=", toShown, sizeLabel);
@@ -223,6 +264,7 @@ private:
     const int m_index;
     const std::string m_name;
     const RunStart m_start;
+    RunOutcome m_outcome;
 };
 
 } // namespace

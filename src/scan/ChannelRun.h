@@ -39,6 +39,8 @@ struct ChannelRunTools
     FolderViews from;
     FolderViews to;
     std::function<void()> stop;
+    // Told how each run ended, an error that ends it included.
+    std::function<void(const RunOutcome &)> ended;
     // From folders on network mounts that the activity log has named.
     std::set<std::string> networkMountsLogged{};
 };

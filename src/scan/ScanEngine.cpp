@@ -42,20 +42,21 @@ constexpr int kMaximumPeriod = 60;
 } // namespace
 
 ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
-    : m_window(window), m_services(services),
-      m_pump(services.events, services.waiter, m_cutShortAsked), m_runTools{window.channels,
-                                                                            window.options,
-                                                                            services.prompter,
-                                                                            services.clock,
-                                                                            window.status,
-                                                                            window.display,
-                                                                            m_pump,
-                                                                            m_pump,
-                                                                            services.fileSystem,
-                                                                            services.netDrives,
-                                                                            window.from,
-                                                                            window.to,
-                                                                            [this] { stop(); }}
+    : m_window(window), m_services(services), m_pump(services.events, services.waiter, m_cutShortAsked),
+      m_runTools{window.channels,
+                 window.options,
+                 services.prompter,
+                 services.clock,
+                 window.status,
+                 window.display,
+                 m_pump,
+                 m_pump,
+                 services.fileSystem,
+                 services.netDrives,
+                 window.from,
+                 window.to,
+                 [this] { stop(); },
+                 [this](const RunOutcome &outcome) { m_services.folder.recordRun(outcome); }}
 {
 }
 
@@ -79,6 +80,7 @@ void ScanEngine::start()
     m_cycleStartTick = m_services.clock.tickCount();
     m_scanning = true;
     m_window.display.showScanning(true);
+    m_services.folder.recordNextCycle(std::chrono::seconds(m_gaugeMaximum));
 }
 
 void ScanEngine::stop()
@@ -88,6 +90,7 @@ void ScanEngine::stop()
     m_window.display.showScanning(false);
     m_window.display.setTitle("Zolvarin");
     showFullPeriod();
+    m_services.folder.recordNextCycle(std::nullopt);
     releaseLockWhenIdle();
 }
 
@@ -229,6 +232,8 @@ void ScanEngine::restartPeriod()
     m_counters = {};
     m_gaugeMaximum = periodSeconds(m_window.period.inSeconds(), m_window.period.value());
     ++m_cyclesEnded;
+    if (m_scanning)
+        m_services.folder.recordNextCycle(std::chrono::seconds(m_gaugeMaximum));
 }
 
 void ScanEngine::runChannelNow(int index)

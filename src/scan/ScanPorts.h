@@ -2,6 +2,8 @@
 
 #include "platform/WindowPorts.h"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,17 @@ public:
     virtual void waitForEvents(int maxMilliseconds) = 0;
 };
 
+// How one run of a channel ended.
+struct RunOutcome
+{
+    std::string channel; // its name, trimmed
+    bool ok = true;
+    // What reached the To folder, copied or moved.
+    std::int64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::string error; // what ended it, empty when it went well
+};
+
 // The folder whose channels are scanned, as other programs may share it: one
 // program scans it at a time, and another may edit its files meanwhile.
 class ScanFolder
@@ -72,6 +85,10 @@ public:
     virtual void releaseScanLock() = 0;
     // Before a cycle: takes in the folder's files as other programs left them.
     virtual void catchUp() = 0;
+    // For whoever asks how the scan goes: each run as it ends, and when the
+    // next cycle is due (none while the scan is stopped). Never raises.
+    virtual void recordRun(const RunOutcome &outcome) = 0;
+    virtual void recordNextCycle(std::optional<std::chrono::seconds> in) = 0;
 };
 
 } // namespace zolvarin

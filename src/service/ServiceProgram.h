@@ -8,10 +8,10 @@
 #include "scan/ScanEngine.h"
 #include "service/CycleTally.h"
 #include "service/JournalPrompter.h"
-#include "service/QuietViews.h"
-#include "service/StoredSettings.h"
+#include "scan/QuietViews.h"
 #include "service/SystemdNotifier.h"
 #include "settings/SharedFolder.h"
+#include "settings/StoredSettings.h"
 #include "settings/TerminationSignals.h"
 #include "watch/InstantChannelsDriver.h"
 
@@ -46,6 +46,11 @@ private:
     std::optional<std::string> takeScanLock() override { return m_folder.takeScanLock(); }
     void releaseScanLock() override { m_folder.releaseScanLock(); }
     void catchUp() override;
+    void recordRun(const RunOutcome &outcome) override { m_folder.recordRun(outcome); }
+    void recordNextCycle(std::optional<std::chrono::seconds> in) override
+    {
+        m_folder.recordNextCycle(in);
+    }
 
     ScanWindow scanWindow();
     ScanServices scanServices();

@@ -29,7 +29,7 @@ std::string withoutSeparator(std::string folder)
 
 SharedFolder::SharedFolder(std::string appDir, ChannelListStore &channels, SettingsControls &settings)
     : m_appDir(std::move(appDir)), m_channels(channels), m_settings(settings),
-      m_lock(m_appDir + kLockFileName)
+      m_lock(m_appDir + kLockFileName), m_status(m_appDir)
 {
 }
 
@@ -136,6 +136,17 @@ std::optional<std::string> SharedFolder::takeScanLock()
 void SharedFolder::releaseScanLock()
 {
     m_lock.release();
+}
+
+void SharedFolder::recordRun(const RunOutcome &outcome)
+{
+    m_status.recordRun(outcome, QDateTime::currentDateTime());
+}
+
+void SharedFolder::recordNextCycle(std::optional<std::chrono::seconds> in)
+{
+    m_status.recordNextCycle(in ? std::optional(QDateTime::currentDateTime().addSecs(in->count()))
+                                : std::nullopt);
 }
 
 void SharedFolder::catchUp()

@@ -4,6 +4,7 @@
 #include "platform/DiskStamp.h"
 #include "platform/FolderLock.h"
 #include "scan/ScanPorts.h"
+#include "settings/ScanStatusFile.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     SharedFolder(std::string appDir, ChannelListStore &channels, SettingsControls &settings);
 
     const std::string &appDir() const { return m_appDir; }
+    // The file its scanner holds locked.
+    const std::string &scanLockFile() const { return m_lock.path(); }
 
     // The start-up's reads: the settings into their controls, the channel
     // list into its store. Errors as LoadSettings and LoadChannelList raise.
@@ -44,6 +47,9 @@ public:
     void catchUp() override;
     // Makes the next catch-up read every file, changed or not.
     void reloadAtNextCatchUp() { m_reloadAll = true; }
+    // Into the folder's status file.
+    void recordRun(const RunOutcome &outcome) override;
+    void recordNextCycle(std::optional<std::chrono::seconds> in) override;
 
 private:
     struct ListStamps
@@ -68,6 +74,7 @@ private:
     ChannelListStore &m_channels;
     SettingsControls &m_settings;
     FolderLock m_lock;
+    ScanStatusFile m_status;
     // The lists as this program last read or wrote them.
     PlainChannelList m_base;
     ListStamps m_listStamps;

@@ -7,7 +7,6 @@
 #include "ui/DialogFrame.h"
 #include "ui/DlgSelDir.h"
 #include "ui/RadioGroup.h"
-#include "ui/TypedTextRefusal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,27 +63,6 @@ QGroupBox *folderGroup(QGroupBox *group, QLineEdit *path, QToolButton *pick, QLi
     column->addWidget(new QLabel(passwordLabel));
     column->addWidget(password);
     return group;
-}
-
-// A field's text as it is stored: Windows-1251 and trimmed. What makes it
-// unstorable is said in the returned message, empty when there is nothing.
-QString refusalOf(const QLineEdit *edit, const QString &label, bool inDefinition, std::string &text)
-{
-    const QString refusal = typedTextRefusal(edit->text(), label, text);
-    if (!refusal.isEmpty())
-        return refusal;
-    if (!inDefinition)
-        return {};
-    const std::string unstorable = UnstorableTextIn(text);
-    if (unstorable.empty())
-        return {};
-    if (unstorable == ";")
-        return QStringLiteral(u"В поле \"%1\" есть знак \";\". Настройка канала не может его "
-                              u"хранить: значение оборвалось бы на нём. Уберите его.")
-            .arg(label);
-    return QStringLiteral(u"В поле \"%1\" есть текст \"%2\". Настройка канала прочла бы его как "
-                          u"свой параметр. Измените значение.")
-        .arg(label, QString::fromLatin1(unstorable));
 }
 
 } // namespace
@@ -190,20 +168,19 @@ bool TDlgSetupChannel::readTyped()
     struct Field
     {
         QLineEdit *edit;
-        QString label;
-        bool inDefinition;
+        ChannelField field;
         std::string &text;
     };
     const Field fields[] = {
-        {Edit1, QStringLiteral(u"Имя канала"), false, m_name},
-        {Edit6, QStringLiteral(u"Маска файлов"), true, m_setup.mask},
-        {Edit2, QStringLiteral(u"Откуда: сетевой(локальный) путь"), true, m_setup.fromAddr},
-        {Edit3, QStringLiteral(u"Откуда: пароль доступа"), true, m_setup.fromPsw},
-        {Edit4, QStringLiteral(u"Куда: сетевой(локальный) путь"), true, m_setup.toAddr},
-        {Edit5, QStringLiteral(u"Куда: пароль доступа"), true, m_setup.toPsw},
+        {Edit1, ChannelField::Name, m_name},
+        {Edit6, ChannelField::Mask, m_setup.mask},
+        {Edit2, ChannelField::FromAddr, m_setup.fromAddr},
+        {Edit3, ChannelField::FromPsw, m_setup.fromPsw},
+        {Edit4, ChannelField::ToAddr, m_setup.toAddr},
+        {Edit5, ChannelField::ToPsw, m_setup.toPsw},
     };
     for (const Field &field : fields) {
-        const QString refusal = refusalOf(field.edit, field.label, field.inDefinition, field.text);
+        const QString refusal = ChannelFieldRefusal(field.field, field.edit->text(), field.text);
         if (!refusal.isEmpty()) {
             m_prompter.error(cp1251Text(refusal));
             field.edit->setFocus();

@@ -1,11 +1,11 @@
 #include "ui/TForm1.h"
 
 #include "model/ChannelDef.h"
+#include "model/ChannelSetupRules.h"
 #include "model/TextRules.h"
 #include "platform/Encoding.h"
 #include "platform/Prompter.h"
 #include "ui/DlgSetupChannel.h"
-#include "ui/TypedTextRefusal.h"
 #include "ui/WorkPage.h"
 
 #include <QListWidget>
@@ -25,7 +25,7 @@ void TForm1::N1Click()
         return;
     // A pasted line break would make two lines of the names file.
     std::string name;
-    const QString refusal = typedTextRefusal(fromCp1251(*answer), QStringLiteral(u"Имя канала"), name);
+    const QString refusal = ChannelFieldRefusal(ChannelField::Name, fromCp1251(*answer), name);
     if (!refusal.isEmpty()) {
         m_collaborators.prompter.error(cp1251Text(refusal));
         return;

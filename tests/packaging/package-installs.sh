@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks the package into a throwaway root, checks that it holds exactly
-# the files of the install manifest (no more, no fewer), and starts both
-# installed programs.
+# the files of the install manifest (no more, no fewer), and starts every
+# installed program.
 set -euo pipefail
 build=$1 package=$2
 
@@ -22,7 +22,7 @@ if ! diff -u "$work/expected" "$work/packaged" >"$work/difference"; then
 fi
 
 failed=0
-for program in zolvarin zolvarin-service; do
+for program in zolvarin zolvarin-service zolvarinctl; do
     # No display: --version must not need one.
     if ! output=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= \
             timeout 30 "$work/root/usr/bin/$program" --version 2>&1); then

@@ -66,6 +66,57 @@ TEST_F(ScanCycleTest, ACycleRunsEveryEnabledChannelInOrderAndLogsIt)
     EXPECT_EQ(logLines().size(), expected.size());
 }
 
+TEST_F(ScanCycleTest, EachRunIsRecordedWithWhatReachedItsToFolderAndTheNextCycleWithIt)
+{
+    folder.write("in/a.txt", "hello");
+    folder.write("m-in/b.txt", std::string(1234, 'b'));
+    folder.makeFolder("out");
+    folder.makeFolder("m-out");
+    addChannel("copy ", true, localChannel("0", "in", "out"));
+    addChannel("off", false, localChannel("0", "m-in", "out"));
+    addChannel("view", true, localChannel("2", "in", "out"));
+    addChannel("move", true, localChannel("1", "m-in", "m-out"));
+    addChannel("broken", true, localChannel("0", "in", "missing"));
+    prompter.whileShown = [&](const ScriptedPrompter::Shown &) {
+        EXPECT_EQ(scanFolder.runs.size(), 4u) << "recorded before the box that reports it";
+    };
+
+    period.seconds = true;
+    period.setValue(1);
+    engine.start();
+    EXPECT_EQ(scanFolder.nextCycle, std::chrono::seconds(1));
+    scanFolder.nextCycle.reset();
+    clock.advance(1000);
+    engine.tick();
+
+    const struct
+    {
+        const char *channel;
+        bool ok;
+        std::int64_t files;
+        std::uint64_t bytes;
+        std::string error;
+    } expected[] = {
+        {"copy", true, 1, 5, ""},
+        {"view", true, 0, 0, ""},
+        {"move", true, 1, 1234, ""},
+        {"broken", false, 0, 0, "I/O error " + std::to_string(ENOENT)},
+    };
+    ASSERT_EQ(scanFolder.runs.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const RunOutcome &run = scanFolder.runs[i];
+        SCOPED_TRACE(run.channel);
+        EXPECT_EQ(run.channel, expected[i].channel);
+        EXPECT_EQ(run.ok, expected[i].ok);
+        EXPECT_EQ(run.files, expected[i].files);
+        EXPECT_EQ(run.bytes, expected[i].bytes);
+        EXPECT_EQ(run.error, expected[i].error);
+    }
+    EXPECT_EQ(scanFolder.nextCycle, std::chrono::seconds(1)) << "the period restarts after the cycle";
+    engine.stop();
+    EXPECT_EQ(scanFolder.nextCycle, std::nullopt);
+}
+
 TEST_F(ScanCycleTest, ARunShowsItsStagesAndPausesASecondWithoutSpinning)
 {
     folder.makeFolder("in");

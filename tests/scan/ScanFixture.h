@@ -133,9 +133,13 @@ public:
         if (atCatchUp)
             atCatchUp();
     }
+    void recordRun(const RunOutcome &outcome) override { runs.push_back(outcome); }
+    void recordNextCycle(std::optional<std::chrono::seconds> in) override { nextCycle = in; }
 
     std::optional<std::string> refusal;
     std::function<void()> atCatchUp;
+    std::vector<RunOutcome> runs;
+    std::optional<std::chrono::seconds> nextCycle;
     bool held = false;
     int takes = 0;
     int catchUps = 0;

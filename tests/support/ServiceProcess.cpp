@@ -63,8 +63,14 @@ std::string ServiceProcess::windowProgram()
     return ZOLVARIN_WINDOW_PROGRAM;
 }
 
+std::string ServiceProcess::ctlProgram()
+{
+    return ZOLVARIN_CTL_PROGRAM;
+}
+
 ServiceProcess::ServiceProcess(const std::vector<std::string> &arguments,
-                               const std::vector<std::string> &environment, const std::string &program)
+                               const std::vector<std::string> &environment, const std::string &program,
+                               const std::optional<std::string> &input)
 {
     char pattern[] = "/tmp/zolvarin-service-out-XXXXXX";
     if (!::mkdtemp(pattern))
@@ -72,6 +78,9 @@ ServiceProcess::ServiceProcess(const std::vector<std::string> &arguments,
     m_outputs = pattern;
     const std::string out = m_outputs + "/stdout";
     const std::string err = m_outputs + "/stderr";
+    const std::string in = m_outputs + "/stdin";
+    if (input)
+        std::ofstream(in, std::ios::binary) << *input;
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::vector<std::string> envp = environmentWith(environment);
@@ -83,6 +92,8 @@ ServiceProcess::ServiceProcess(const std::vector<std::string> &arguments,
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(outFd, STDOUT_FILENO);
         ::dup2(errFd, STDERR_FILENO);
+        if (input)
+            ::dup2(::open(in.c_str(), O_RDONLY), STDIN_FILENO);
         std::vector<char *> args;
         for (const std::string &arg : argv)
             args.push_back(const_cast<char *>(arg.c_str()));

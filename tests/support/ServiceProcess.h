@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,11 +16,14 @@ class ServiceProcess
 public:
     static std::string serviceProgram();
     static std::string windowProgram();
+    static std::string ctlProgram();
 
-    // `environment` adds or replaces "NAME=value" entries.
+    // `environment` adds or replaces "NAME=value" entries; `input`, when
+    // given, is all the program reads on standard input.
     explicit ServiceProcess(const std::vector<std::string> &arguments,
                             const std::vector<std::string> &environment = {},
-                            const std::string &program = serviceProgram());
+                            const std::string &program = serviceProgram(),
+                            const std::optional<std::string> &input = std::nullopt);
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess &) = delete;
     ServiceProcess &operator=(const ServiceProcess &) = delete;

@@ -5,9 +5,8 @@
 
 namespace zolvarin {
 
-// The window's displays, where nobody looks: the title, the gauge, the file
-// lists and the counts beside them. What the journal needs of them is taken
-// by CycleTally.
+// The window's displays, where nobody looks, for a front end without a
+// window: the title, the gauge, the file lists and the counts beside them.
 
 class QuietScanDisplay : public ScanDisplay
 {

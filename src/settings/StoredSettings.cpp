@@ -1,4 +1,4 @@
-#include "service/StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include "settings/ScanPeriod.h"
 
