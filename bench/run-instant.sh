@@ -7,7 +7,9 @@
 #      the To folder, median and 95th percentile (goal: under 0.3 s and 1 s);
 #   2. the processor time while nothing changes, over 20 s, with the option
 #      on and, as the reference, off (goal: unchanged, under 1% of one core);
-#   3. 50 files written over SMB into the share's "IN", timed as in 1.
+#   3. 50 files written over SMB into the share's "IN", timed as in 1; a file
+#      on a share is taken once it has looked the same for the settle time
+#      (2 s by default), so its goal is the settle time more.
 # Runs the headless service when it is built, else the window on the
 # offscreen platform. Needs root (smbd on port 445 of a loopback address).
 set -euo pipefail
@@ -91,13 +93,13 @@ cpu_share() {
         'BEGIN { printf "%.2f", 100 * t / hz / (b - a) }'
 }
 
-latency() { # LABEL BENCH-ARGUMENTS...: prints the label with median, 95th percentile, count
-    local label=$1 out
-    shift
+latency() { # LABEL GOAL BENCH-ARGUMENTS...: prints the label with median, 95th percentile, count
+    local label=$1 goal=$2 out
+    shift 2
     out=$(printf '%s\n' "$password" | "$build/bench/instant_latency_bench" "$@") || true
     read -r median p95 arrived count <<<"$out"
-    printf '%-34s median %s s, 95th percentile %s s (%s of %s arrived; goal: under 0.3 s and 1 s)\n' \
-        "$label" "$median" "$p95" "$arrived" "$count"
+    printf '%-34s median %s s, 95th percentile %s s (%s of %s arrived; goal: %s)\n' \
+        "$label" "$median" "$p95" "$arrived" "$count" "$goal"
 }
 
 # Waits until the program has started, watches the local From folder and
@@ -117,9 +119,9 @@ wait_until_watching() { # FOLDER
 program_folder on 1
 start_program "$work/on"
 wait_until_watching "$work/on"
-latency "local, 200 files 50 ms apart:" local "$work/on/in" "$work/on/out" 200 50 90
+latency "local, 200 files 50 ms apart:" "under 0.3 s and 1 s" local "$work/on/in" "$work/on/out" 200 50 90
 idle_on=$(cpu_share 20)
-latency "share, 50 files 50 ms apart:" share "$share" "$work/on/out2" 50 50 90
+latency "share, 50 files 50 ms apart:" "under 2.3 s and 3 s" share "$share" "$work/on/out2" 50 50 90
 stop_program
 
 program_folder off 0
