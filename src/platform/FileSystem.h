@@ -35,6 +35,12 @@ struct FileStamp
     std::int64_t changedNs = 0;
 
     bool operator==(const FileStamp &) const = default;
+    // The same content, as far as a stamp tells: a rename moves the change
+    // time alone.
+    bool holdsTheSameAs(const FileStamp &other) const
+    {
+        return length == other.length && modifiedNs == other.modifiedNs;
+    }
 };
 
 // What a copy carries over from its source besides the content, as far as

@@ -243,17 +243,6 @@ int openRegular(const std::string &path, int flags, struct stat &info, int &erro
     return -1;
 }
 
-std::string folderPart(const std::string &path)
-{
-    return path.substr(0, path.size() - fileNamePart(path).size());
-}
-
-bool sameContentStamp(const struct stat &a, const struct stat &b)
-{
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // Below this a file is read in one or two calls: advice would cost more
 // than it saves.
 constexpr off_t kSequentialAdviceSize = 1024 * 1024;
@@ -389,7 +378,7 @@ LocalFileSystem::WriterProof LocalFileSystem::writerProof(const std::string &pat
                    : WriterProof::None;
     if (lease != ReadLease::NotAllowed)
         return lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::None;
-    switch (m_witness.sighting(folderPart(path), std::string(fileNamePart(path))).state) {
+    switch (m_witness.sighting(std::string(folderPart(path)), std::string(fileNamePart(path))).state) {
     case WriterSighting::Writing: return WriterProof::None;
     case WriterSighting::Closed: return WriterProof::Watch;
     case WriterSighting::Unseen: break;
@@ -411,7 +400,7 @@ bool LocalFileSystem::deleteSource(const std::string &path, const FileStamp &sta
     const WriterProof proof = writerProof(path, fd.get(), info);
     if (proof == WriterProof::None)
         return false;
-    const std::string folder = folderPart(path);
+    const std::string folder(folderPart(path));
     const std::string asideName = freshAsideName();
     const bool watched = proof == WriterProof::Watch;
     const WriterSighting seen = watched ? m_witness.sighting(folder, std::string(fileNamePart(path)))
@@ -422,7 +411,7 @@ bool LocalFileSystem::deleteSource(const std::string &path, const FileStamp &sta
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
         return false;
     struct stat now;
-    const bool untouched = fstat(fd.get(), &now) == 0 && sameContentStamp(info, now)
+    const bool untouched = fstat(fd.get(), &now) == 0 && stampOf(now).holdsTheSameAs(stamp)
                            && (proof != WriterProof::Lease || leaseHeld(fd.get()))
                            && (!watched || m_witness.sighting(folder, asideName) == seen);
     if (untouched && ::unlink(aside.c_str()) == 0)

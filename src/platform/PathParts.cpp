@@ -16,4 +16,9 @@ std::string_view fileNamePart(std::string_view path)
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+std::string_view folderPart(std::string_view path)
+{
+    return path.substr(0, path.size() - fileNamePart(path).size());
+}
+
 } // namespace zolvarin

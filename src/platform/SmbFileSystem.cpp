@@ -246,8 +246,7 @@ bool SmbFileSystem::deleteSource(const std::string &path, const FileStamp &stamp
     if (!rename(path, aside))
         return false;
     std::unique_ptr<SmbReadableFile> moved = openForReading(aside, true, error);
-    const bool untouched = moved && moved->stampAtOpen().length == stamp.length
-                           && moved->stampAtOpen().modifiedNs == stamp.modifiedNs;
+    const bool untouched = moved && moved->stampAtOpen().holdsTheSameAs(stamp);
     moved.reset();
     // A read-only file is deleted once its attribute is taken off.
     if (untouched

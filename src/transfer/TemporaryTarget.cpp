@@ -98,7 +98,7 @@ TemporaryTarget::~TemporaryTarget()
 
 std::string TemporaryTarget::folder() const
 {
-    return m_targetPath.substr(0, m_targetPath.size() - fileNamePart(m_targetPath).size());
+    return std::string(folderPart(m_targetPath));
 }
 
 bool TemporaryTarget::close()
