@@ -71,7 +71,8 @@ int main(int argc, char **argv)
     FileSystemRouter files(table, localFiles);
     SystemClock clock;
     NoWindow window;
-    const TransferContext context{files, clock, window, window, window};
+    LeftoverTemporaries leftovers;
+    const TransferContext context{files, clock, window, window, window, leftovers};
 
     bool copied = true;
     if (mode == "get")

@@ -1,8 +1,11 @@
 // Copies every file of one folder into another through CopyFolder, with the
 // window's real widgets (the sorted file lists, the count fields, the status
 // labels) on whatever Qt platform is set, the real event pump and clock.
-// Prints the elapsed seconds, the peak memory in KiB and the file count shown.
-// Usage: transfer_bench FROMFOLDER TOFOLDER
+// Prints the elapsed seconds, the peak memory in KiB, the file count shown
+// and the names listed. With RUNS, the sweep runs that many times in one
+// program, as its timer would run it, and the median seconds of the runs
+// after the first follow.
+// Usage: transfer_bench FROMFOLDER TOFOLDER [RUNS]
 
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
@@ -17,8 +20,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -44,8 +50,9 @@ long peakMemoryKiB()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: transfer_bench FROMFOLDER TOFOLDER\n");
+    const int runs = argc == 4 ? std::atoi(argv[3]) : 1;
+    if ((argc != 3 && argc != 4) || runs < 1) {
+        std::fprintf(stderr, "usage: transfer_bench FROMFOLDER TOFOLDER [RUNS]\n");
         return 2;
     }
 
@@ -71,16 +78,27 @@ int main(int argc, char **argv)
     SystemClock clock;
     QtEventPump events;
     NoOptions options;
-    const TransferContext context{files, clock, status, events, options};
+    LeftoverTemporaries leftovers;
+    const TransferContext context{files, clock, status, events, options, leftovers};
 
-    const auto start = std::chrono::steady_clock::now();
-    CopyFolder(context, true, argv[1], argv[2], "*.*", *listFrom, *listTo, countFrom, countTo, sizeFrom,
-               sizeTo);
-    const std::size_t listed = listTo->fileModel().names().size();
-    QCoreApplication::processEvents();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::vector<double> seconds;
+    std::size_t listed = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        CopyFolder(context, true, argv[1], argv[2], "*.*", *listFrom, *listTo, countFrom, countTo,
+                   sizeFrom, sizeTo);
+        listed = listTo->fileModel().names().size();
+        QCoreApplication::processEvents();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
 
-    std::printf("%.3f %ld %s %zu\n", elapsed.count(), peakMemoryKiB(),
+    std::printf("%.3f %ld %s %zu", seconds.front(), peakMemoryKiB(),
                 qPrintable(edits[1]->text().isEmpty() ? QStringLiteral("0") : edits[1]->text()), listed);
+    if (runs > 1) {
+        std::vector<double> later(seconds.begin() + 1, seconds.end());
+        std::sort(later.begin(), later.end());
+        std::printf(" %.6f", later[later.size() / 2]);
+    }
+    std::printf("\n");
     return 0;
 }

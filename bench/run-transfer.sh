@@ -4,7 +4,9 @@
 # instead) and cp (the in-kernel limit) on the same data in the same run:
 #   1. one file of 1 GiB;
 #   2. 10,000 files of 4 KiB;
-#   3. 100,000 files of 4 KiB: growth against case 2 and peak memory.
+#   3. 100,000 files of 4 KiB: growth against case 2 and peak memory;
+#   4. runs with nothing to copy into those 100,000 files, as the timer
+#      repeats them, against one listing of that folder (ls -f).
 # Ratios are throughput ratios, tool seconds / Zolvarin seconds: 1 or more
 # means Zolvarin is at least as fast; each figure is the median of the runs.
 # Zolvarin makes every copied file durable (one flush per group of files)
@@ -90,4 +92,14 @@ read -r hundred_thousand peak_kib _ _ <<<"$(zolvarin "$work/small100k" 100000)"
 awk -v big="$hundred_thousand" -v small="$ten_thousand" -v kib="$peak_kib" 'BEGIN {
     printf "100,000 x 4 KiB: Zolvarin %.3f s, %.1f times 10,000 files (budget: at most 12); peak memory %d MB (budget: under 200)\n",
         big, big / small, kib / 1024
+}'
+
+# The To folder now holds the 100,000 files; nothing comes from an empty folder.
+mkdir "$work/empty"
+listing=()
+for run in $(seq "$runs"); do listing+=("$(seconds_of ls -f "$work/dst")"); done
+read -r _ _ _ _ idle_run <<<"$("$bench" "$work/empty" "$work/dst" 21 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2))"
+awk -v run="$idle_run" -v list="$(median "${listing[@]}")" 'BEGIN {
+    printf "empty From over 100,000 files in To: a run %.2f ms (budget: under 5 ms), median of 20 runs after the first; one ls -f of the To folder %.2f ms; ratio %.1f\n",
+        run * 1000, list * 1000, list / run
 }'

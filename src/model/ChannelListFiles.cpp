@@ -128,4 +128,10 @@ void SaveChannelList(const ChannelListStore &store, const std::string &appDir)
         raiseCannotCreate(definitions);
 }
 
+void RemoveAbandonedSaves(const std::string &appDir)
+{
+    StagedFile::removeAbandoned(namesFile(appDir));
+    StagedFile::removeAbandoned(definitionsFile(appDir));
+}
+
 } // namespace zolvarin

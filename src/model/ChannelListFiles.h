@@ -19,4 +19,9 @@ void LoadChannelList(ChannelListStore &store, const std::string &appDir);
 // Raises "Cannot create file %s" when either cannot be written.
 void SaveChannelList(const ChannelListStore &store, const std::string &appDir);
 
+// Removes the new files that saves which died half-way left beside the two
+// files (the definitions' hold passwords). Only under the folder's list
+// lock, which every save holds.
+void RemoveAbandonedSaves(const std::string &appDir);
+
 } // namespace zolvarin

@@ -127,6 +127,8 @@ public:
     virtual bool setAttributes(const std::string &path, std::uint32_t attributes) = 0;
     // Replaces an existing file at `to`.
     virtual bool rename(const std::string &from, const std::string &to) = 0;
+    // Renames only while nothing is at `to`: false when something is.
+    virtual bool renameIfFree(const std::string &from, const std::string &to) = 0;
 
     // Whether a new file may take the path's name: 0 when nothing is there or
     // a file that may be replaced; EACCES for a read-only or system file (and
@@ -155,13 +157,13 @@ public:
     // written. Local files get `permissions` within the process's umask.
     virtual std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                                  int &error) = 0;
-    // Removes what is at the path when it is a leftover a copy of ours may
-    // take back: locally a regular file of the program's user with one link,
-    // on a share a regular file the server lets us delete. With a non-zero
-    // `idle`, only when its content has not changed for at least that long
-    // and, on a share, no client has it open for writing. False when it is
-    // left alone.
-    virtual bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) = 0;
+    // The stamp of what is at the path when it may be a copy's leftover: a
+    // regular file, not a link, locally with no other name. Whose it is, the
+    // caller tells by its name.
+    virtual std::optional<FileStamp> leftoverStamp(const std::string &path) = 0;
+    // Removes that leftover when it is still as `seen` describes and, on a
+    // share, no client has it open for writing. False when it is left alone.
+    virtual bool removeLeftover(const std::string &path, const FileStamp &seen) = 0;
 
     // A key that is equal for two folder paths exactly when they name the same
     // folder (after links); empty when the folder cannot be reached.

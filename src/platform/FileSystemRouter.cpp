@@ -82,6 +82,14 @@ bool FileSystemRouter::rename(const std::string &from, const std::string &to)
            && source.target->rename(source.path, target.path);
 }
 
+bool FileSystemRouter::renameIfFree(const std::string &from, const std::string &to)
+{
+    const Route source = route(from);
+    const Route target = route(to);
+    return source.target && source.drive == target.drive
+           && source.target->renameIfFree(source.path, target.path);
+}
+
 int FileSystemRouter::replaceRefusal(const std::string &path)
 {
     const Route where = route(path);
@@ -137,10 +145,16 @@ std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
     return where.target->create(where.path, permissions, error);
 }
 
-bool FileSystemRouter::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
+std::optional<FileStamp> FileSystemRouter::leftoverStamp(const std::string &path)
 {
     const Route where = route(path);
-    return where.target && where.target->removeOwnLeftover(where.path, idle);
+    return where.target ? where.target->leftoverStamp(where.path) : std::nullopt;
+}
+
+bool FileSystemRouter::removeLeftover(const std::string &path, const FileStamp &seen)
+{
+    const Route where = route(path);
+    return where.target && where.target->removeLeftover(where.path, seen);
 }
 
 std::string FileSystemRouter::folderIdentity(const std::string &folder)

@@ -310,6 +310,15 @@ bool LocalFileSystem::rename(const std::string &from, const std::string &to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool LocalFileSystem::renameIfFree(const std::string &from, const std::string &to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot refuse in the rename itself still refuses a
+    // second name that is taken.
+    return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
 int LocalFileSystem::replaceRefusal(const std::string &path)
 {
     struct stat info;
@@ -438,13 +447,20 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, s
     return std::make_unique<LocalWritableFile>(fd);
 }
 
-bool LocalFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
+std::optional<FileStamp> LocalFileSystem::leftoverStamp(const std::string &path)
 {
+    // A second name would make the file another's too: removing this one
+    // would take nothing back.
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT;
-    return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1
-           && (idle.count() == 0 || hasSettled(info, idle)) && ::unlink(path.c_str()) == 0;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return std::nullopt;
+    return stampOf(info);
+}
+
+bool LocalFileSystem::removeLeftover(const std::string &path, const FileStamp &seen)
+{
+    const std::optional<FileStamp> stamp = leftoverStamp(path);
+    return stamp == seen && ::unlink(path.c_str()) == 0;
 }
 
 bool LocalFileSystem::isNetworkMount(const std::string &folder)

@@ -30,6 +30,7 @@ public:
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
+    bool renameIfFree(const std::string &from, const std::string &to) override;
     int replaceRefusal(const std::string &path) override;
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
@@ -38,7 +39,8 @@ public:
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
-    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
+    std::optional<FileStamp> leftoverStamp(const std::string &path) override;
+    bool removeLeftover(const std::string &path, const FileStamp &seen) override;
     std::string folderIdentity(const std::string &folder) override;
     bool isNetworkMount(const std::string &folder) override;
 

@@ -154,6 +154,22 @@ bool SmbFileSystem::rename(const std::string &from, const std::string &to)
            && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
 }
 
+bool SmbFileSystem::renameIfFree(const std::string &from, const std::string &to)
+{
+    // The library's rename deletes a file in the way and tries again, and
+    // has no rename that refuses: a look first leaves only the moment
+    // between the two requests.
+    SMBCCTX *context = m_session->context();
+    const std::optional<std::string> toUrl = urlOf(to);
+    struct stat info
+    {};
+    errno = 0;
+    if (!toUrl || smbc_getFunctionStat(context)(context, toUrl->c_str(), &info) == 0
+        || smbFailureCode() != ENOENT)
+        return false;
+    return rename(from, to);
+}
+
 int SmbFileSystem::replaceRefusal(const std::string &path)
 {
     SMBCCTX *context = m_session->context();
@@ -283,19 +299,26 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std
     return std::make_unique<SmbWritableFile>(m_session, file, *url);
 }
 
-bool SmbFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
+std::optional<FileStamp> SmbFileSystem::leftoverStamp(const std::string &path)
 {
-    // Owners are the server's business: what it lets us delete is ours to take back.
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> url = urlOf(path);
     struct stat info
     {};
     if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
         || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
+}
+
+bool SmbFileSystem::removeLeftover(const std::string &path, const FileStamp &seen)
+{
+    // Owners are the server's business: what it lets us delete is ours to
+    // take back. The stamps are the server's own, compared only with each other.
+    if (leftoverStamp(path) != seen || !hasNoWriter(path))
         return false;
-    if (idle.count() != 0 && (!hasSettled(info, idle) || !hasNoWriter(path)))
-        return false;
-    return smbc_getFunctionUnlink(context)(context, url->c_str()) == 0;
+    SMBCCTX *context = m_session->context();
+    return smbc_getFunctionUnlink(context)(context, urlOf(path)->c_str()) == 0;
 }
 
 bool SmbFileSystem::hasNoWriter(const std::string &path)

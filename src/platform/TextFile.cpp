@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,24 @@ std::string savedFile(const std::string &path)
 // The names a writer tries for its new file; two of them collide by chance
 // only once in 2^64.
 constexpr int kStagingNameAttempts = 4;
+constexpr std::string_view kStagingSuffix = ".new";
+
+std::string stagingName(const std::string &target)
+{
+    return target + "." + hexDigits(freshNumber()) + std::string(kStagingSuffix);
+}
+
+// Whether `name` is one stagingName gives for a target named `targetName`.
+bool isStagingNameOf(std::string_view name, std::string_view targetName)
+{
+    const std::size_t digits = hexDigits(0).size();
+    if (name.size() != targetName.size() + 1 + digits + kStagingSuffix.size()
+        || !name.starts_with(targetName) || name[targetName.size()] != '.'
+        || !name.ends_with(kStagingSuffix))
+        return false;
+    const std::string_view number = name.substr(targetName.size() + 1, digits);
+    return number.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 // Opens a new file beside `target` under a fresh name, given in `staging`:
 // created where nothing is, so a name already taken, a link above all, is
@@ -81,7 +100,7 @@ constexpr int kStagingNameAttempts = 4;
 int createStagingFile(const std::string &target, mode_t mode, std::string &staging)
 {
     for (int attempt = 0; attempt < kStagingNameAttempts; ++attempt) {
-        staging = target + "." + hexDigits(freshNumber()) + ".new";
+        staging = stagingName(target);
         const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -209,6 +228,29 @@ void StagedFile::discard()
 {
     if (!m_staging.empty())
         ::unlink(std::exchange(m_staging, {}).c_str());
+}
+
+void StagedFile::removeAbandoned(const std::string &path)
+{
+    const std::string target = savedFile(path);
+    std::string folder = folderOf(target);
+    if (folder.back() != '/')
+        folder += '/';
+    const std::string targetName = target.substr(target.rfind('/') + 1);
+    std::vector<std::string> abandoned;
+    if (DIR *entries = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(entries)) {
+            if (isStagingNameOf(entry->d_name, targetName))
+                abandoned.push_back(folder + entry->d_name);
+        }
+        ::closedir(entries);
+    }
+    for (const std::string &file : abandoned) {
+        struct stat info
+        {};
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(file.c_str());
+    }
 }
 
 int replaceFile(const std::string &path, std::string_view bytes, mode_t mode)

@@ -57,6 +57,11 @@ public:
     // 0 or the errno code.
     int commit();
 
+    // Removes the new files of `path` that writers left when they died
+    // between writing and renaming them. Only for a caller that holds the
+    // lock under which every writer of the path writes: none is then under way.
+    static void removeAbandoned(const std::string &path);
+
 private:
     void discard();
 

@@ -75,11 +75,6 @@ std::chrono::milliseconds unchangedFor(const struct stat &info)
         std::chrono::nanoseconds(nanoseconds(now) - nanoseconds(info.st_ctim)));
 }
 
-bool hasSettled(const struct stat &info, std::chrono::milliseconds settleTime)
-{
-    return unchangedFor(info) >= settleTime;
-}
-
 FileStamp stampOf(const struct stat &info)
 {
     return {std::int64_t(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};

@@ -37,8 +37,6 @@ struct SourceProbes
 // time moves with every write, truncation or attribute change and cannot be
 // set back by a program, unlike the modification time.
 std::chrono::milliseconds unchangedFor(const struct stat &info);
-// Whether the file has not changed for `settleTime` up to now.
-bool hasSettled(const struct stat &info, std::chrono::milliseconds settleTime);
 
 FileStamp stampOf(const struct stat &info);
 

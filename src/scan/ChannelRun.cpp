@@ -168,8 +168,8 @@ private:
     {
         const std::string fromFolder = IsShareFolder(parameters.fromAddr) ? "Y:" : parameters.fromAddr;
         const std::string toFolder = IsShareFolder(parameters.toAddr) ? "Z:" : parameters.toAddr;
-        const TransferContext context{m_tools.fileSystem, m_tools.clock, m_tools.status, m_tools.events,
-                                      m_tools.options};
+        const TransferContext context{m_tools.fileSystem, m_tools.clock,   m_tools.status,
+                                      m_tools.events,     m_tools.options, m_tools.leftovers};
         FolderViews &from = m_tools.from;
         FolderViews &to = m_tools.to;
         RememberedSide fromShown(from);

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/WindowPorts.h"
 #include "scan/ScanPorts.h"
+#include "transfer/LeftoverTemporaries.h"
 
 #include <functional>
 #include <set>
@@ -43,6 +44,7 @@ struct ChannelRunTools
     std::function<void(const RunOutcome &)> ended;
     // From folders on network mounts that the activity log has named.
     std::set<std::string> networkMountsLogged{};
+    LeftoverTemporaries leftovers{};
 };
 
 // How a run begins: after the one-second pause that lets a person see which

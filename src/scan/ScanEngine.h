@@ -76,6 +76,10 @@ public:
     // can tell that one has passed.
     int cyclesEnded() const { return m_cyclesEnded; }
 
+    // What the runs remember of their To folders' leftovers; a sweep made
+    // outside a run shares it.
+    LeftoverTemporaries &leftovers() { return m_runTools.leftovers; }
+
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
     // is called once it has let go of everything. Nothing happens when no
     // work is under way.

@@ -96,6 +96,8 @@ void SharedFolder::saveChannelList()
     // nor between its write and its reading back of what it wrote: either
     // would be taken for known here and its changes lost at the next merge.
     const ScopedFileLock lock(m_appDir + kListLockFileName, ScopedFileLock::Kind::Exclusive);
+    if (lock.isHeld())
+        RemoveAbandonedSaves(m_appDir);
     try {
         takeInOtherSaves();
     } catch (const std::exception &) {

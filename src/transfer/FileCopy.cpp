@@ -112,7 +112,8 @@ std::int64_t readWhole(ReadableFile &file, char *buffer, std::size_t size)
 
 std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
-                                                 const std::string &targetPath, FileStamp &sourceStamp)
+                                                 const std::string &targetPath, ExistingTarget existing,
+                                                 FileStamp &sourceStamp)
 {
     ProgressText progress(shownName(fileNamePart(sourcePath)));
     const std::unique_ptr<ReadableFile> source =
@@ -121,7 +122,7 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     if (!source || !context.fileSystem.canHoldPath(targetPath))
         return nullptr;
     const FileTraits traits = source->traits();
-    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath,
+    auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath, existing,
                                                     traits.permissions.value_or(kDefaultPermissions));
     const bool copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
         return size > 0 ? target->write(data, size) : 0;
@@ -159,7 +160,7 @@ bool CopyFileWithProgress(const TransferContext &context, const std::string &sou
 {
     FileStamp sourceStamp;
     const std::unique_ptr<TemporaryTarget> copy =
-        copyToTemporary(context, sourcePath, targetPath, sourceStamp);
+        copyToTemporary(context, sourcePath, targetPath, ExistingTarget::Replace, sourceStamp);
     FileSystem &files = context.fileSystem;
     return copy && files.flushContents(copy->folder()) && copy->rename()
            && files.flushFolder(copy->folder());

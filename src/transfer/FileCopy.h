@@ -27,7 +27,8 @@ bool CopyFileWithProgress(const TransferContext &context, const std::string &sou
 // opened.
 std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
-                                                 const std::string &targetPath, FileStamp &sourceStamp);
+                                                 const std::string &targetPath, ExistingTarget existing,
+                                                 FileStamp &sourceStamp);
 
 // Whether the target holds exactly what the source holds, the source taken
 // as a copy takes it. Lengths are compared first; the content is read only

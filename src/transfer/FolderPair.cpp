@@ -1,14 +1,14 @@
 #include "transfer/FolderPair.h"
 
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 
 namespace zolvarin {
 
 FolderPair::FolderPair(FileSystem &fileSystem, std::string from, std::string to)
-    : m_fileSystem(fileSystem), m_from(std::move(from)), m_to(std::move(to))
+    : m_fileSystem(fileSystem), m_from(std::move(from)), m_to(std::move(to)),
+      m_toIdentity(m_fileSystem.folderIdentity(m_to))
 {
-    const std::string identity = m_fileSystem.folderIdentity(m_from);
-    if (!identity.empty() && identity == m_fileSystem.folderIdentity(m_to))
+    if (!m_toIdentity.empty() && m_toIdentity == m_fileSystem.folderIdentity(m_from))
         m_oneFolder = true;
 }
 

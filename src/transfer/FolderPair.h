@@ -19,12 +19,16 @@ public:
     // be copied) a file created in the To folder shows up in the From folder.
     bool isOneFolder();
 
+    // The To folder's identity; empty when it cannot be reached.
+    const std::string &toIdentity() const { return m_toIdentity; }
+
 private:
     bool probe();
 
     FileSystem &m_fileSystem;
     std::string m_from;
     std::string m_to;
+    std::string m_toIdentity;
     std::optional<bool> m_oneFolder;
 };
 

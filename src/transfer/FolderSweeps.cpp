@@ -4,7 +4,6 @@
 #include "transfer/FileCopy.h"
 #include "transfer/FolderPair.h"
 #include "transfer/FolderPath.h"
-#include "transfer/LeftoverTemporaries.h"
 #include "transfer/MatchingFiles.h"
 #include "transfer/SizeText.h"
 
@@ -96,8 +95,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     fromFolder = nativeFolder(std::move(fromFolder));
     toFolder = nativeFolder(std::move(toFolder));
     FileSystem &files = context.fileSystem;
-    removeLeftoverTemporaries(files, toFolder);
     FolderPair folders(files, fromFolder, toFolder);
+    context.leftovers.removeFrom(files, toFolder, folders.toIdentity());
 
     CopyGroup group(files, toFolder, transfer == Transfer::Move);
     const auto finishGroup = [&](bool dispatch) {
@@ -123,7 +122,10 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             std::unique_ptr<TemporaryTarget> copy;
             if (existing ? !files.isPlainFile(target) || files.isSameFile(source, target)
                                || !targetEqualsSource(context, source, target, sourceStamp)
-                         : !(copy = copyToTemporary(context, source, target, sourceStamp)))
+                         : !(copy = copyToTemporary(context, source, target,
+                                                    overwrite ? ExistingTarget::Replace
+                                                              : ExistingTarget::Keep,
+                                                    sourceStamp)))
                 continue;
             group.add(entry, source, sourceStamp, std::move(copy), context.clock.tickCount());
             if (group.isDue(context.clock.tickCount()))

@@ -1,7 +1,7 @@
 #include "transfer/MatchingFiles.h"
 
 #include "model/TextRules.h"
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 
 namespace zolvarin {
 

@@ -1,26 +1,27 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "transfer/TemporaryName.h"
 
 #include <string>
-#include <string_view>
 
 namespace zolvarin {
 
-// The name a copy writes to before it becomes the target: hidden, in the
-// target's folder, and the same for the same target name, so a retry after a
-// crash reuses (and replaces) what the crashed copy left.
-std::string temporaryNameFor(std::string_view targetName);
-// A name of the same pattern that no one can foresee.
-std::string freshTemporaryName();
-bool isTemporaryName(std::string_view name);
+// Whether the rename of a finished copy may replace a file that is at the
+// target's name by then.
+enum class ExistingTarget {
+    Replace,
+    // One that came while the copy was made (another program's, another
+    // machine's copy) stays, and this copy is not renamed.
+    Keep,
+};
 
-// A target file written under its temporary name and renamed over the
-// target only when complete and durable. Unless renamed, the temporary file
-// is closed and deleted when this goes, whichever way the copy ends.
-// The temporary file is always one this creates: a crashed copy's leftover
-// at its name is replaced, anything else there is left alone and a fresh
-// name used.
+// A target file written under a fresh temporary name in the target's folder
+// and renamed over the target only when complete and durable. Unless
+// renamed, the temporary file is closed and deleted when this goes,
+// whichever way the copy ends. Only a file this created is ever written,
+// renamed or deleted: whatever is found at a fresh name is left alone and
+// another name tried.
 class TemporaryTarget
 {
 public:
@@ -28,7 +29,8 @@ public:
     // replaced (read-only, system, a folder) or the temporary file cannot be
     // created (the folder is missing or not writable). `permissions` are the
     // new file's access bits, within the umask.
-    TemporaryTarget(FileSystem &fileSystem, std::string targetPath, std::uint32_t permissions);
+    TemporaryTarget(FileSystem &fileSystem, std::string targetPath, ExistingTarget existing,
+                    std::uint32_t permissions);
     ~TemporaryTarget();
     TemporaryTarget(const TemporaryTarget &) = delete;
     TemporaryTarget &operator=(const TemporaryTarget &) = delete;
@@ -39,8 +41,9 @@ public:
     // Hands the whole content to the file system; false when that failed.
     bool close();
     // Renames the closed file over the target; the caller has made its
-    // content durable first. False when the rename failed or another file
-    // has taken the temporary name meanwhile.
+    // content durable first. False when the rename failed, the file at the
+    // temporary name is no longer the one this wrote, or a file to keep is
+    // at the target.
     bool rename();
 
     const std::string &targetPath() const { return m_targetPath; }
@@ -50,6 +53,7 @@ public:
 private:
     FileSystem &m_fileSystem;
     std::string m_targetPath;
+    ExistingTarget m_existing;
     std::string m_temporaryPath;
     std::unique_ptr<WritableFile> m_file;
     bool m_closed = false;

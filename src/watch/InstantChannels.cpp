@@ -5,7 +5,7 @@
 #include "platform/Encoding.h"
 #include "platform/RaisedFlag.h"
 #include "scan/RunParameters.h"
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 
 #include <algorithm>
 #include <tuple>

@@ -91,7 +91,8 @@ protected:
     RecordingStatusLine status;
     KillingPump pump;
     FixedOptions options;
-    TransferContext context{router, clock, status, pump, options};
+    LeftoverTemporaries leftovers;
+    TransferContext context{router, clock, status, pump, options, leftovers};
     RecordingFileList fromList, toList;
     RecordingTextField fromCount, toCount, fromSize, toSize;
 };
@@ -423,44 +424,65 @@ TEST_F(ShareSweepTest, AFileSwappedInAtATemporaryNameIsNeverRenamedNorItsSourceD
     EXPECT_EQ(toList.names, std::vector<std::string>{"B.TXT"});
 }
 
-TEST_F(ShareSweepTest, ATakenTemporaryNameOnTheShareIsNeverWrittenAndOnlyALeftoverReplaced)
+// Two machines move a file of one name into one share folder: the one whose
+// copy waits for its group finds the other's in place and keeps its own at
+// its source.
+TEST_F(ShareSweepTest, AMoveWithOverwriteOffKeepsItsSourceWhenAnotherClientTookTheName)
 {
-    const std::string temporary = temporaryNameFor("PAY.TXT");
+    std::ofstream(localFolder / "A.TXT") << "from this machine";
+    std::ofstream(localFolder / "B.TXT") << std::string(100000, 'b');
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
+    const fs::path out = server->shareFolder() / "OUT";
+    bool placed = false;
+    pump.onDispatch = [&] {
+        // B's copy is under way, so A's waits, closed, for the group.
+        std::size_t temporaries = 0;
+        for (const auto &item : fs::directory_iterator(out))
+            temporaries += isTemporaryName(item.path().filename().string());
+        if (!placed && temporaries == 2) {
+            putOnServer("OUT/A.TXT", "from the other machine");
+            placed = true;
+        }
+    };
+
+    MoveFolder(context, false, localFolder.string(), "Z:", "*.*", fromList, toList, fromCount, toCount,
+               fromSize, toSize);
+
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(contents(out), (std::map<std::string, std::string>{{"A.TXT", "from the other machine"},
+                                                                  {"B.TXT", std::string(100000, 'b')}}));
+    EXPECT_EQ(contents(localFolder), (std::map<std::string, std::string>{{"A.TXT", "from this machine"}}));
+    EXPECT_EQ(toList.names, std::vector<std::string>{"B.TXT"});
+}
+
+TEST_F(ShareSweepTest, OnlyOurTemporaryThatLookedTheSameAtTwoLooksIsTakenBack)
+{
+    constexpr auto idle = std::chrono::milliseconds(200);
+    leftovers = LeftoverTemporaries(idle);
     std::ofstream(localFolder / "PAY.TXT") << "salary";
     ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\OUT", SambaServer::password, "Z"), NetOk);
-    struct Case
-    {
-        const char *what;
-        std::function<void()> prepare;
-        bool replaced;
-    };
-    const Case cases[] = {
-        {"a folder", [&] { fs::create_directory(server->shareFolder() / "OUT" / temporary); }, false},
-        {"a read-only file",
-         [&] {
-             putOnServer("OUT/" + temporary, "theirs");
-             ASSERT_EQ(server->runClient("setmode OUT\\" + temporary + " +r"), 0);
-         },
-         false},
-        {"a leftover of a killed copy", [&] { putOnServer("OUT/" + temporary, "half"); }, true},
-    };
-    for (const Case &item : cases) {
-        SCOPED_TRACE(item.what);
-        fs::remove_all(server->shareFolder() / "OUT");
-        fs::create_directory(server->shareFolder() / "OUT");
-        item.prepare();
+    const fs::path out = server->shareFolder() / "OUT";
+    const std::string ours = freshTemporaryName();
+    const std::string changing = freshTemporaryName();
+    // Another client's copy under way: the same pattern, another mark.
+    const std::string theirs = ".zolvarin-0123456789abcdef0123456789abcdef.part";
+    putOnServer("OUT/" + ours, "left by a killed copy of ours");
+    putOnServer("OUT/" + changing, "a copy of ours");
+    putOnServer("OUT/" + theirs, "another machine's copy");
+    const std::string folder = freshTemporaryName();
+    fs::create_directory(out / folder);
 
-        copy(false, localFolder.string(), "Z:", "*.*");
+    copy(false, localFolder.string(), "Z:", "*.*");
+    EXPECT_EQ(contents(out).size(), 4u) << "nothing is taken back at the first look";
+    putOnServer("OUT/" + changing, "a copy of ours, going on");
+    std::this_thread::sleep_for(2 * idle);
+    copy(false, localFolder.string(), "Z:", "*.*");
 
-        std::map<std::string, std::string> expected{{"PAY.TXT", "salary"}};
-        if (!item.replaced && item.what != std::string("a folder"))
-            expected[temporary] = "theirs";
-        EXPECT_EQ(contents(server->shareFolder() / "OUT"), expected);
-        EXPECT_EQ(fs::exists(server->shareFolder() / "OUT" / temporary), !item.replaced);
-        EXPECT_EQ(std::distance(fs::directory_iterator(server->shareFolder() / "OUT"),
-                                fs::directory_iterator()),
-                  item.replaced ? 1 : 2);
-    }
+    EXPECT_EQ(contents(out), (std::map<std::string, std::string>{
+                                 {"PAY.TXT", "salary"},
+                                 {changing, "a copy of ours, going on"},
+                                 {theirs, "another machine's copy"}}));
+    EXPECT_TRUE(fs::is_directory(out / folder));
 }
 
 } // namespace

@@ -139,22 +139,20 @@ TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
     EXPECT_EQ(serverContent("RO.TXT"), "keep");
 }
 
-TEST_F(SmbFileSystemTest, OnlyAnIdleLeftoverNoClientWritesIsTakenBack)
+TEST_F(SmbFileSystemTest, OnlyALeftoverStillAsSeenThatNoClientWritesIsTakenBack)
 {
-    using namespace std::chrono_literals;
-    constexpr auto shortIdle = 50ms;
     std::unique_ptr<WritableFile> writer;
     struct Case
     {
         const char *what;
         std::function<void()> prepare;
-        std::chrono::milliseconds idle;
+        std::function<void()> afterLook;
         bool removed;
     };
     const Case cases[] = {
-        {"a leftover, idle long enough", [&] { putOnServer("T.PART", "half"); }, shortIdle, true},
-        {"a temporary file changed within the time", [&] { putOnServer("T.PART", "half"); },
-         std::chrono::hours(1), false},
+        {"a leftover as it was seen", [&] { putOnServer("T.PART", "half"); }, [] {}, true},
+        {"a temporary file changed since", [&] { putOnServer("T.PART", "half"); },
+         [&] { putOnServer("T.PART", "half and more"); }, false},
         {"one a client still has open for writing",
          [&] {
              int error = 0;
@@ -162,23 +160,24 @@ TEST_F(SmbFileSystemTest, OnlyAnIdleLeftoverNoClientWritesIsTakenBack)
              ASSERT_NE(writer, nullptr) << error;
              ASSERT_EQ(writer->write("half", 4), 4);
          },
-         shortIdle, false},
+         [] {}, false},
         {"a read-only file",
          [&] {
              putOnServer("T.PART", "theirs");
              ASSERT_EQ(server->runClient("setmode T.PART +r"), 0);
          },
-         shortIdle, false},
+         [] {}, false},
         {"a folder", [&] { std::filesystem::create_directory(server->shareFolder() / "T.PART"); },
-         shortIdle, false},
+         [] {}, false},
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.what);
         item.prepare();
-        // Past the short idle time; the long one is far from reached.
-        std::this_thread::sleep_for(2 * shortIdle);
+        const std::optional<FileStamp> seen = share->leftoverStamp("\\T.PART");
+        EXPECT_EQ(seen.has_value(), item.what != std::string("a folder"));
+        item.afterLook();
 
-        EXPECT_EQ(share->removeOwnLeftover("\\T.PART", item.idle), item.removed);
+        EXPECT_EQ(seen && share->removeLeftover("\\T.PART", *seen), item.removed);
 
         EXPECT_EQ(std::filesystem::exists(server->shareFolder() / "T.PART"), !item.removed);
         writer.reset();

@@ -64,6 +64,11 @@ public:
         calls.push_back("rename " + from + " " + to);
         return true;
     }
+    bool renameIfFree(const std::string &from, const std::string &to) override
+    {
+        calls.push_back("rename if free " + from + " " + to);
+        return true;
+    }
     int replaceRefusal(const std::string &path) override
     {
         calls.push_back("refusal " + path);
@@ -99,9 +104,14 @@ public:
         calls.push_back("create " + path);
         return std::make_unique<NullWritable>();
     }
-    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override
+    std::optional<FileStamp> leftoverStamp(const std::string &path) override
     {
-        calls.push_back("remove leftover " + path + " after " + std::to_string(idle.count()) + " ms");
+        calls.push_back("leftover " + path);
+        return std::nullopt;
+    }
+    bool removeLeftover(const std::string &path, const FileStamp &seen) override
+    {
+        calls.push_back("remove leftover " + path + " of " + std::to_string(seen.length) + " bytes");
         return false;
     }
     std::string folderIdentity(const std::string &folder) override
@@ -146,19 +156,23 @@ TEST_F(Router, DrivePathsReachTheBoundShareWithoutTheDriveName)
     router.deleteFile("y:\\a");
     router.setAttributes("Y:a", AttrArchive);
     router.rename("Y:\\t.part", "Y:\\T");
+    router.renameIfFree("Y:\\u.part", "Y:\\U");
     router.openRead("Y:\\R", error);
     router.openSource("Y:\\S", error);
     router.deleteSource("Y:\\S", {});
     router.create("y:\\W", 0600, error);
-    router.removeOwnLeftover("Y:\\t.part", std::chrono::milliseconds{300});
+    router.leftoverStamp("Y:\\t.part");
+    router.removeLeftover("Y:\\t.part", {300, 0, 0});
     EXPECT_EQ(router.folderIdentity("Y:\\D\\"), "share:\\D\\");
     y->holdsPaths = false;
     EXPECT_FALSE(router.canHoldPath("Y:\\N"));
 
     EXPECT_EQ(y->calls, (std::vector<std::string>{"enumerate \\", "enumerate \\", "stat \\DIR\\A.TXT",
                                                   "delete \\a", "attributes \\a", "rename \\t.part \\T",
+                                                  "rename if free \\u.part \\U",
                                                   "read \\R", "source \\S", "delete source \\S",
-                                                  "create \\W", "remove leftover \\t.part after 300 ms",
+                                                  "create \\W", "leftover \\t.part",
+                                                  "remove leftover \\t.part of 300 bytes",
                                                   "identity \\D\\", "holds \\N"}));
     EXPECT_TRUE(local.calls.empty());
 }
@@ -209,6 +223,7 @@ TEST_F(Router, RenameNeverCrossesBackEnds)
 {
     EXPECT_FALSE(router.rename("Y:\\a", "/tmp/a"));
     EXPECT_FALSE(router.rename("/tmp/a", "Y:\\a"));
+    EXPECT_FALSE(router.renameIfFree("Y:\\a", "/tmp/a"));
     EXPECT_TRUE(local.calls.empty());
     EXPECT_TRUE(y->calls.empty());
 }

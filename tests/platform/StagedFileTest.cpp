@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,36 @@ TEST(StagedFile, WritersOfOneFileNeverTouchEachOthersNewFile)
     ASSERT_EQ(second.commit(), 0);
     EXPECT_EQ(folder.read("list"), "second");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"list"});
+}
+
+// A writer killed between writing its new file and renaming it leaves the
+// file behind (the channel definitions hold passwords): the next writer
+// under the lock takes it away, and nothing else.
+TEST(StagedFile, TheNewFilesOfDeadWritersAreRemovedAndNothingElse)
+{
+    TempFolder folder;
+    folder.write("real/list", "old");
+    std::filesystem::create_symlink(folder.path("real/list"), folder.path("list"));
+    const std::vector<std::string> kept{"list",
+                                        "list.0123456789abcdef.new.bak",
+                                        "list.0123456789abcdeg.new",
+                                        "list.folder0123456789.new",
+                                        "list.new",
+                                        "other.0123456789abcdef.new"};
+    for (const std::string &name : kept) {
+        if (name != "list")
+            folder.write("real/" + name, "kept");
+    }
+    folder.makeFolder("real/list.0123456789abcdee.new");
+    folder.write("real/list.0123456789abcdef.new", "left by a killed writer");
+
+    StagedFile::removeAbandoned(folder.path("list"));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("list.0123456789abcdee.new");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries("real"), expected);
+    EXPECT_EQ(folder.read("list"), "old");
 }
 
 } // namespace

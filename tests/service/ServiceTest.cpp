@@ -1,7 +1,7 @@
 #include "ServiceFixture.h"
 
 #include "support/SambaServer.h"
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -166,6 +166,20 @@ TEST_F(SharedFolderTest, ListFilesRemovedOnDiskDropNoChannel)
     }
 }
 
+TEST_F(SharedFolderTest, ASaveTakesAwayTheHalfSavesOfKilledPrograms)
+{
+    files.write("ListChan.0.0123456789abcdef.new", "A\r\nB\r\npassword of a killed save\r\n");
+    files.write("ListChan.1.fedcba9876543210.new", "[~+~]a\r\n");
+    FolderProgram program(appDir());
+    program.folder.loadChannelList();
+
+    program.folder.saveChannelList();
+
+    EXPECT_EQ(files.entries(),
+              (std::vector<std::string>{"ListChan.0", "ListChan.1", "ListChan.lock", "Zolvarin.ini"}));
+    EXPECT_EQ(files.read("ListChan.0"), "A\r\nB\r\n");
+}
+
 // Reading leaves the folder as it was: no lock file is made for it, and
 // where none can be opened, as in a folder this program may only read, the
 // channels are read all the same.

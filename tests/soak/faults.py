@@ -6,19 +6,29 @@ import os
 import subprocess
 import time
 
+from ledger import TEMPORARY
+
 MIB = 1024 * 1024
 
 
-def fnv1a(data):
-    value = 0xcbf29ce484222325
-    for byte in data:
-        value = ((value ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-    return value
+def temporaries(folder):
+    """The copies' temporary files in the folder; each copy takes a fresh
+    name, so a file's own is told only by its appearing."""
+    try:
+        return {n for n in os.listdir(folder) if TEMPORARY.match(n)}
+    except FileNotFoundError:
+        return set()
 
 
-def temporary_name(name):
-    """The name the program writes a copy to before it becomes `name`."""
-    return ".zolvarin-%016x.part" % fnv1a(name.encode("utf-8"))
+def await_new_temporary(folder, before, seconds):
+    """The first temporary file that was not in `before`, or None."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        new = temporaries(folder) - before
+        if new:
+            return os.path.join(folder, sorted(new)[0])
+        time.sleep(0.001)
+    return None
 
 
 def file_calls(soak, seconds):
@@ -64,12 +74,12 @@ def server_restart(soak, role):
     """The Samba server killed while files flow to or from it, started again
     a moment later."""
     channel = soak.channels["up" if role == "To" else "down"]
-    names = [soak.ledger.feed(channel, size=soak.ledger.size(large=True)) for _ in range(2)]
-    names += [soak.ledger.feed(channel) for _ in range(4)]
-    watched = [os.path.join(channel.to_dir, temporary_name(n)) for n in names]
-    deadline = time.monotonic() + soak.rng.uniform(0.3, 3)
-    while time.monotonic() < deadline and not any(map(os.path.exists, watched)):
-        time.sleep(0.005)
+    before = temporaries(channel.to_dir)
+    for _ in range(2):
+        soak.ledger.feed(channel, size=soak.ledger.size(large=True))
+    for _ in range(4):
+        soak.ledger.feed(channel)
+    await_new_temporary(channel.to_dir, before, soak.rng.uniform(0.3, 3))
     stopped = time.time()
     soak.samba.stop()
     time.sleep(soak.rng.uniform(0.5, 3))
@@ -111,13 +121,10 @@ def source_changes(soak, attempts=20):
     for attempt in range(attempts):
         kind = "changed" if attempt % 2 == 0 else "vanished"
         channel = soak.channels[soak.rng.choice(["copy", "move"])]
+        before = temporaries(channel.to_dir)
         name = soak.ledger.feed(channel, size=8 * MIB)
         source = os.path.join(channel.from_dir, name)
-        temporary = os.path.join(channel.to_dir, temporary_name(name))
-        deadline = time.monotonic() + 30
-        while not os.path.exists(temporary) and time.monotonic() < deadline:
-            time.sleep(0.001)
-        if not os.path.exists(temporary):
+        if not await_new_temporary(channel.to_dir, before, 30):
             continue
         try:
             if kind == "changed":

@@ -6,7 +6,8 @@ import hashlib
 import os
 import re
 
-TEMPORARY = re.compile(r"^\.zolvarin-[0-9a-f]{16}\.part$")
+# A copy's temporary file: a fresh number and the mark of its program's user.
+TEMPORARY = re.compile(r"^\.zolvarin-[0-9a-f]{32}\.part$")
 
 # Names as people give them: Cyrillic, spaces, punctuation; all of them
 # Windows-1251 text (the channel's files are) and fit for a share.

@@ -129,15 +129,17 @@ class Soak:
         findings.temporaries = [p for p in findings.temporaries if p not in left_by_fault]
 
     def await_idle_rule(self):
-        """The sweeps remove the fault's leftovers once they have been idle
-        for five minutes: waits that long, the channels running, and checks."""
+        """The sweeps remove the fault's leftovers once they have looked the
+        same at two looks five minutes apart: waits that long, the channels
+        running, and checks."""
         waiting = [p for p in self.fault_leftovers if os.path.exists(p)]
         if not waiting:
             self.leftovers_removed = len(self.fault_leftovers)
             return
         self.say("%d temporary file(s) left by faults: waiting for the idle rule" % len(waiting))
         changes = [self._changed(p) for p in waiting]
-        deadline = max([c for c in changes if c] + [time.time()]) + LEFTOVER_IDLE + 30
+        # Seen idle at two looks of a folder, which come once per idle time.
+        deadline = max([c for c in changes if c] + [time.time()]) + 2 * LEFTOVER_IDLE + 30
         while time.time() < deadline and any(map(os.path.exists, waiting)):
             if not self.service.running():
                 self.service.start()

@@ -1,6 +1,7 @@
 #include "FakeFileSystem.h"
 
 #include "platform/Encoding.h"
+#include "transfer/TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -141,8 +142,29 @@ void FakeFileSystem::addFile(const std::string &path, std::string content, std::
     files[path] = File{std::move(content), attributes};
 }
 
+std::vector<std::string> FakeFileSystem::temporariesIn(const std::string &folder) const
+{
+    std::vector<std::string> temporaries;
+    for (const auto &[path, file] : files) {
+        if (folderOf(path) == folder && isTemporaryName(nameOf(path)))
+            temporaries.push_back(path);
+    }
+    return temporaries;
+}
+
+std::string FakeFileSystem::temporaryRenamedTo(const std::string &target) const
+{
+    const std::string ending = " " + target;
+    for (const std::string &step : journal) {
+        if (step.starts_with("rename ") && step.ends_with(ending))
+            return step.substr(7, step.size() - 7 - ending.size());
+    }
+    return {};
+}
+
 std::unique_ptr<FileEnumeration> FakeFileSystem::enumerate(const std::string &folder)
 {
+    ++listings[folder];
     std::vector<FileEntry> entries;
     for (const auto &[path, file] : files) {
         if (folderOf(path) == folder)
@@ -192,6 +214,11 @@ bool FakeFileSystem::rename(const std::string &from, const std::string &to)
     files[to] = std::move(moved);
     journal.push_back("rename " + from + " " + to);
     return true;
+}
+
+bool FakeFileSystem::renameIfFree(const std::string &from, const std::string &to)
+{
+    return !files.contains(to) && rename(from, to);
 }
 
 int FakeFileSystem::replaceRefusal(const std::string &path)
@@ -255,7 +282,8 @@ std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, st
         error = ENOENT;
         return nullptr;
     }
-    if (files.contains(path) || folders.contains(path + "/")) {
+    if (files.contains(path) || folders.contains(path + "/") || takenNames > 0) {
+        takenNames = std::max(0, takenNames - 1);
         error = EEXIST;
         return nullptr;
     }
@@ -266,12 +294,17 @@ std::unique_ptr<WritableFile> FakeFileSystem::create(const std::string &path, st
     return std::make_unique<FakeWritable>(*this, file, path);
 }
 
-bool FakeFileSystem::removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle)
+std::optional<FileStamp> FakeFileSystem::leftoverStamp(const std::string &path)
 {
     const auto file = files.find(path);
-    if (file == files.end() || undeletable.contains(path) || file->second.unchangedFor < idle)
+    return file == files.end() ? std::nullopt : std::optional<FileStamp>(file->second.stamp());
+}
+
+bool FakeFileSystem::removeLeftover(const std::string &path, const FileStamp &seen)
+{
+    if (undeletable.contains(path) || leftoverStamp(path) != seen)
         return false;
-    files.erase(file);
+    files.erase(path);
     journal.push_back("remove leftover " + path);
     return true;
 }

@@ -24,8 +24,6 @@ public:
         std::int64_t zeroTail = 0;
         // As a source gives them; as a copy kept them.
         FileTraits traits{};
-        // How long ago the file last changed.
-        std::chrono::milliseconds unchangedFor{0};
 
         std::int64_t length() const { return std::int64_t(content.size()) + zeroTail; }
         // Any change of the content, whatever its length, shows.
@@ -33,6 +31,10 @@ public:
     };
 
     void addFolder(const std::string &folder) { folders.insert(folder); }
+    // The temporary files of copies in the folder, by full path.
+    std::vector<std::string> temporariesIn(const std::string &folder) const;
+    // The temporary file that was renamed to `target`; empty when none was.
+    std::string temporaryRenamedTo(const std::string &target) const;
     void addFile(const std::string &path, std::string content, std::uint32_t attributes = AttrArchive);
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
@@ -41,6 +43,7 @@ public:
     bool deleteFile(const std::string &path) override;
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
+    bool renameIfFree(const std::string &from, const std::string &to) override;
     int replaceRefusal(const std::string &path) override;
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;
@@ -49,7 +52,8 @@ public:
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
-    bool removeOwnLeftover(const std::string &path, std::chrono::milliseconds idle) override;
+    std::optional<FileStamp> leftoverStamp(const std::string &path) override;
+    bool removeLeftover(const std::string &path, const FileStamp &seen) override;
     std::string folderIdentity(const std::string &folder) override;
 
     std::set<std::string> folders;                   // each ending with "/"
@@ -63,6 +67,7 @@ public:
     std::set<std::string> undeletable;
     std::set<std::string> vanishBeforeOpen; // listed, but gone when opened
     std::set<std::string> beingWritten;     // open for writing in another program
+    int takenNames = 0; // creates that find something at their name
     bool closeFails = false;
     bool flushContentsFails = false;
     bool renameFails = false;
@@ -73,6 +78,7 @@ public:
     bool discardWrites = false;
 
     int created = 0;
+    std::map<std::string, int> listings; // by folder
     // What changed the files, in order: "create P", "close P", "rename A B",
     // "flush contents F", "flush folder F", "delete P", "remove leftover P".
     std::vector<std::string> journal;

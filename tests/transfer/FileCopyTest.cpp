@@ -15,7 +15,6 @@ namespace {
 
 const std::string kSource = "/from/a.txt";
 const std::string kTarget = "/to/a.txt";
-const std::string kTemporary = "/to/" + temporaryNameFor("a.txt");
 
 std::string bytes(std::size_t count)
 {
@@ -93,7 +92,7 @@ TEST_F(FileCopy, TargetIsNeverSeenIncompleteUnderItsName)
     files.addFile(kTarget, "old content");
     int dispatchesWithTemporary = 0;
     ports.pump.onDispatch = [&] {
-        if (files.files.contains(kTemporary))
+        if (!files.temporariesIn("/to/").empty())
             ++dispatchesWithTemporary;
         ASSERT_EQ(files.files.at(kTarget).content, "old content");
     };
@@ -102,7 +101,7 @@ TEST_F(FileCopy, TargetIsNeverSeenIncompleteUnderItsName)
 
     EXPECT_GT(dispatchesWithTemporary, 0) << "the copy should be written under the temporary name";
     EXPECT_EQ(files.files.at(kTarget).content, bytes(40000));
-    EXPECT_FALSE(files.files.contains(kTemporary));
+    EXPECT_EQ(files.temporariesIn("/to/"), std::vector<std::string>{});
     EXPECT_EQ(files.files.at(kSource).content, bytes(40000));
 }
 
@@ -133,7 +132,7 @@ TEST_F(FileCopy, FailurePartWayLeavesTargetAndSourceAsTheyWere)
         EXPECT_FALSE(CopyFileWithProgress(ports.context, kSource, kTarget));
 
         EXPECT_EQ(files.files.at(kTarget).content, "old content");
-        EXPECT_FALSE(files.files.contains(kTemporary));
+        EXPECT_EQ(files.temporariesIn("/to/"), std::vector<std::string>{});
         EXPECT_EQ(files.files.at(kSource).content, bytes(40000));
         EXPECT_EQ(files.files.at(kSource).attributes, AttrArchive | AttrHidden);
     }
@@ -189,16 +188,22 @@ TEST_F(FileCopy, TargetThatMayNotBeWrittenRaisesBeforeAnyBlock)
     }
 }
 
-TEST_F(FileCopy, RetryReusesTheTemporaryFileOfACrashedCopy)
+TEST_F(FileCopy, EachAttemptWritesUnderAFreshNameAndTriesAnotherWhereOneIsTaken)
 {
-    files.addFile(kTemporary, "left by a crash");
     files.addFile(kTarget, "old content");
+    files.takenNames = 2;
 
+    ASSERT_TRUE(copy());
     ASSERT_TRUE(copy());
 
     EXPECT_EQ(files.files.at(kTarget).content, bytes(40000));
-    EXPECT_FALSE(files.files.contains(kTemporary));
     EXPECT_EQ(files.files.size(), 2u);
+    std::set<std::string> written;
+    for (const std::string &step : files.journal) {
+        if (step.starts_with("create "))
+            written.insert(step.substr(7));
+    }
+    EXPECT_EQ(written.size(), 2u) << "two attempts, two names";
 }
 
 TEST_F(FileCopy, FilesOfMoreThanFourGigabytesShowTrueProgress)

@@ -16,11 +16,7 @@ protected:
     bool inFolder(const std::string &path) const { return files.files.contains(path); }
     bool temporaryLeft() const
     {
-        for (const auto &[path, file] : files.files) {
-            if (isTemporaryName(fileNamePart(path)))
-                return true;
-        }
-        return false;
+        return !files.temporariesIn("/in/").empty() || !files.temporariesIn("/out/").empty();
     }
 };
 
@@ -110,7 +106,7 @@ TEST_F(FilesInUse, AMovedSourceWrittenAgainBeforeItsDeletionIsKept)
         // Once b's copy has begun a's copy is complete; both sources are
         // deleted after both copies.
         ports.pump.onDispatch = [&] {
-            if (!inFolder("/out/" + temporaryNameFor("b.bin")) || !files.files.contains("/in/a.bin")
+            if (files.temporariesIn("/out/").size() < 2 || !files.files.contains("/in/a.bin")
                 || files.files.at("/in/a.bin").length() != 20000
                 || files.beingWritten.contains("/in/a.bin"))
                 return;

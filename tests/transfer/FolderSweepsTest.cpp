@@ -76,6 +76,38 @@ TEST_F(FolderSweeps, AMoveKeepsItsSourceWhereTheTargetIsALinkOrTheSourceItself)
     }
 }
 
+// Another program (another machine's move into the same folder) puts a
+// file at a target's name while this copy waits for its group: with
+// overwrite off that file stays and this copy is not renamed, so both
+// contents survive, this one at its source.
+TEST_F(FolderSweeps, ATargetThatComesDuringItsCopyIsReplacedOnlyWithOverwriteOn)
+{
+    for (const SweepKind &kind : kEveryWritingSweep) {
+        SCOPED_TRACE(kind.name);
+        fs::remove_all(from);
+        fs::remove_all(to);
+        tree.write("in/a.txt", "ours");
+        tree.write("in/b.txt", std::string(200000, 'b'));
+        tree.makeFolder("out");
+        bool placed = false;
+        ports.pump.onDispatch = [&] {
+            // b's copy is under way, so a's waits, closed, for the group.
+            if (!placed && temporaryFilesIn(to).size() == 2) {
+                tree.write("out/a.txt", "theirs");
+                placed = true;
+            }
+        };
+
+        kind.moveMode ? move(kind.overwrite) : copy(kind.overwrite);
+
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(tree.read("out/a.txt"), kind.overwrite ? "ours" : "theirs");
+        EXPECT_EQ(tree.exists("in/a.txt"), !kind.moveMode || !kind.overwrite);
+        EXPECT_EQ(tree.read("out/b.txt"), std::string(200000, 'b'));
+        EXPECT_EQ(temporaryFilesIn(to), std::vector<std::string>{});
+    }
+}
+
 TEST_F(FolderSweeps, CopyTreatsNonEmptyMatchingFilesOnly)
 {
     for (const char *name : {"a.txt", "B.txt", "c.TXT", "d.txt", "Report.txt"})
@@ -272,7 +304,11 @@ TEST_F(FolderSweeps, SameFolderOnBothSidesIsPassedOver)
 TEST_F(FolderSweeps, NamesThatAreNotPlainFilesOfTheFolderArePassedOver)
 {
     tree.write("in/a\\b.txt", "backslash");
-    tree.write("in/" + temporaryNameFor("c.txt"), "left by a crashed copy");
+    // Temporaries of ours, of another user or machine, of an earlier version.
+    for (const std::string &name : {freshTemporaryName(),
+                                    std::string(".zolvarin-0123456789abcdef0123456789abcdef.part"),
+                                    std::string(".zolvarin-0123456789abcdef.part")})
+        tree.write("in/" + name, "left by a crashed copy");
     tree.write("in/plain.txt", "p");
 
     copy(true);

@@ -81,7 +81,7 @@ TEST_F(GroupedDurability, EveryFileIsDurableThenRenamedThenTheFolderFlushedThenI
     EXPECT_EQ(count("flush folder /out/"), 1);
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        const std::string temporary = "/out/" + temporaryNameFor(name);
+        const std::string temporary = files.temporaryRenamedTo("/out/" + name);
         const std::ptrdiff_t steps[] = {
             position("close " + temporary),
             position("flush contents /out/"),
@@ -155,7 +155,7 @@ TEST_F(GroupedDurability, ARunCutShortFinishesTheGroupCopiedSoFarAndPassesTheExc
 {
     // The third file's copy is under way when the pump throws.
     ports.pump.onDispatch = [&] {
-        if (files.files.contains("/out/" + temporaryNameFor("c.bin")))
+        if (files.temporariesIn("/out/").size() == 3)
             throw RunCutShort();
     };
 
@@ -183,7 +183,7 @@ TEST_F(GroupedDurability, AnIoErrorFinishesTheGroupCopiedSoFarFirst)
     EXPECT_EQ(files.files.at("/out/b.bin").content, content("b.bin"));
     EXPECT_EQ(files.files.at("/out/c.bin").content, "read-only target");
     EXPECT_LT(position("flush contents /out/"),
-              position("rename /out/" + temporaryNameFor("a.bin") + " /out/a.bin"));
+              position("rename " + files.temporaryRenamedTo("/out/a.bin") + " /out/a.bin"));
     EXPECT_EQ(toList.names, (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 
@@ -210,7 +210,7 @@ TEST_F(GroupedDurability, AGroupIsDueAtItsCountBytesOrTime)
         for (std::size_t index = 0; index < c.lengths.size(); ++index) {
             const std::string name = "f" + std::to_string(index);
             group.add({name, name, c.lengths[index], AttrArchive}, "/in/" + name, {},
-                      std::make_unique<TemporaryTarget>(files, "/out/" + name, 0644), tick);
+                      std::make_unique<TemporaryTarget>(files, "/out/" + name, ExistingTarget::Replace, 0644), tick);
         }
         EXPECT_EQ(group.isDue(tick + c.lastTick), c.due);
         EXPECT_EQ(group.complete().size(), c.lengths.size());
@@ -227,8 +227,8 @@ TEST_F(GroupedDurability, ASlowSweepFinishesItsGroupsAsItGoes)
 
     EXPECT_EQ(count("flush contents /out/"), 2);
     EXPECT_EQ(count("flush folder /out/"), 2);
-    EXPECT_LT(position("rename /out/" + temporaryNameFor("b.bin") + " /out/b.bin"),
-              position("create /out/" + temporaryNameFor("c.bin")));
+    EXPECT_LT(position("rename " + files.temporaryRenamedTo("/out/b.bin") + " /out/b.bin"),
+              position("create " + files.temporaryRenamedTo("/out/c.bin")));
 }
 
 TEST_F(GroupedDurability, ANameThatASharePairsWithAWaitingOneFinishesTheGroupFirst)
@@ -239,8 +239,8 @@ TEST_F(GroupedDurability, ANameThatASharePairsWithAWaitingOneFinishesTheGroupFir
 
     sweep(false, false);
 
-    EXPECT_LT(position("rename /out/" + temporaryNameFor("A.BIN") + " /out/A.BIN"),
-              position("create /out/" + temporaryNameFor("a.bin")));
+    EXPECT_LT(position("rename " + files.temporaryRenamedTo("/out/A.BIN") + " /out/A.BIN"),
+              position("create " + files.temporaryRenamedTo("/out/a.bin")));
 }
 
 TEST_F(GroupedDurability, AHiddenTargetIsRefusedWhereHiddenIsARealAttribute)

@@ -1,9 +1,11 @@
 #include "transfer/FolderPath.h"
 #include "transfer/SizeText.h"
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 #include "transfer/WildcardMask.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace zolvarin {
 namespace {
@@ -113,17 +115,37 @@ TEST(SizeText, ThousandsWithThreeDecimals)
         EXPECT_EQ(sizeText(bytes), text) << bytes;
 }
 
-TEST(TemporaryName, SameForTheSameNameAndKnownAsTemporary)
+TEST(TemporaryName, FreshEachTimeAndKnownAsOursByItsMark)
 {
-    const std::string longName(250, 'n');
-    EXPECT_EQ(temporaryNameFor("a.txt"), temporaryNameFor("a.txt"));
-    EXPECT_NE(temporaryNameFor("a.txt"), temporaryNameFor("A.txt"));
-    EXPECT_EQ(temporaryNameFor(longName).size(), temporaryNameFor("a").size());
-    for (const std::string &name : {std::string("a.txt"), longName, std::string()})
-        EXPECT_TRUE(isTemporaryName(temporaryNameFor(name))) << name;
+    const std::string first = freshTemporaryName();
+    const std::string second = freshTemporaryName();
+    EXPECT_NE(first, second);
+    for (const std::string &name : {first, second}) {
+        EXPECT_TRUE(isTemporaryName(name)) << name;
+        EXPECT_TRUE(isOwnTemporaryName(name)) << name;
+    }
+
+    // The same pattern with another mark: another user's, another machine's,
+    // or a user's own file named so; and an earlier version's unmarked name.
+    std::string forged = first;
+    forged[forged.size() - 6] = forged[forged.size() - 6] == '0' ? '1' : '0';
+    std::vector<std::string> others{forged, ".zolvarin-0123456789abcdef.part"};
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::seteuid(65534), 0);
+        others.push_back(freshTemporaryName());
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    for (const std::string &name : others) {
+        EXPECT_TRUE(isTemporaryName(name)) << name;
+        EXPECT_FALSE(isOwnTemporaryName(name)) << name;
+    }
+
     for (const char *name : {"a.txt", ".zolvarin-.part", ".zolvarin-0123456789abcdeg.part",
-                             ".zolvarin-0123456789abcdef.parts", "x.zolvarin-0123456789abcdef.part"})
+                             ".zolvarin-0123456789abcdef.parts", "x.zolvarin-0123456789abcdef.part",
+                             ".zolvarin-0123456789abcdef0.part"}) {
         EXPECT_FALSE(isTemporaryName(name)) << name;
+        EXPECT_FALSE(isOwnTemporaryName(name)) << name;
+    }
 }
 
 } // namespace

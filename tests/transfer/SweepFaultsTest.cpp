@@ -48,7 +48,7 @@ TEST_F(SweepFaults, CopyCutShortLeavesNoFileThatALaterRunWouldPassOver)
 
     EXPECT_EQ(toList.names, std::vector<std::string>{"b.bin"});
     EXPECT_FALSE(files.files.contains("/out/a.bin"));
-    EXPECT_FALSE(files.files.contains("/out/" + temporaryNameFor("a.bin")));
+    EXPECT_EQ(files.temporariesIn("/out/"), std::vector<std::string>{});
     EXPECT_EQ(fromCount.text, "1");
     EXPECT_EQ(toSize.text, "0.100");
 

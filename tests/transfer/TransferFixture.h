@@ -3,9 +3,14 @@
 #include "platform/Error.h"
 #include "support/FakeClock.h"
 #include "support/RecordingPorts.h"
+#include "transfer/TemporaryName.h"
 #include "transfer/TransferContext.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace zolvarin::test {
 
@@ -45,14 +50,30 @@ private:
 // whichever file system the test uses.
 struct TransferPorts
 {
-    explicit TransferPorts(FileSystem &fileSystem) : context{fileSystem, clock, status, pump, options} {}
+    explicit TransferPorts(FileSystem &fileSystem)
+        : context{fileSystem, clock, status, pump, options, leftovers}
+    {
+    }
 
     FakeClock clock;
     InspectingEventPump pump;
     OrderedStatusLine status{pump};
     FixedOptions options;
+    LeftoverTemporaries leftovers;
     TransferContext context;
 };
+
+// The temporary files of copies in a folder of real files, by name, sorted.
+inline std::vector<std::string> temporaryFilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (isTemporaryName(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The code of the IoError the action raised; 0 when it raised none.
 inline int ioErrorCode(const std::function<void()> &action)

@@ -200,14 +200,7 @@ class FilesBeingWritten : public LocalSweepFixture
 protected:
     void sweep(bool moveMode, bool overwrite) { moveMode ? move(overwrite) : copy(overwrite); }
 
-    bool temporaryLeft() const
-    {
-        for (const auto &item : fs::directory_iterator(to)) {
-            if (isTemporaryName(item.path().filename().string()))
-                return true;
-        }
-        return false;
-    }
+    bool temporaryLeft() const { return !temporaryFilesIn(to).empty(); }
 };
 
 TEST_F(FilesBeingWritten, AFileIsTakenWholeOnlyOnceItsWriterHasClosedIt)
@@ -262,7 +255,7 @@ TEST_F(FilesBeingWritten, ASourceAppendedToBetweenItsCopyAndItsDeletionIsKept)
     bool appended = false;
     ports.pump.onDispatch = [&] {
         // b's copy has begun, so a's is complete; the group deletes both later.
-        if (appended || !tree.exists("out/" + temporaryNameFor("b.bin")))
+        if (appended || temporaryFilesIn(to).size() < 2)
             return;
         std::ofstream(tree.path("in/a.bin"), std::ios::binary | std::ios::app) << "late";
         appended = true;

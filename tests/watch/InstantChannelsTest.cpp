@@ -1,7 +1,7 @@
 #include "FakeWatcher.h"
 #include "InstantFixture.h"
 
-#include "transfer/TemporaryTarget.h"
+#include "transfer/TemporaryName.h"
 
 namespace zolvarin::test {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(InstantChannelsTest, OnlyFilesTheMaskTakesRunAChannelNeverItsOwnWriting)
         std::string name;
         bool runs;
     } cases[] = {
-        {temporaryNameFor("a.txt"), false},
+        {freshTemporaryName(), false},
         {"a.doc", false},
         {"a.txt", true},
     };

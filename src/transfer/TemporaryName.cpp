@@ -1,0 +1,77 @@
+#include "transfer/TemporaryName.h"
+
+#include "platform/FreshNames.h"
+
+#include <QCryptographicHash>
+#include <QString>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace zolvarin {
+namespace {
+
+constexpr std::string_view kPrefix = ".zolvarin-";
+constexpr std::string_view kSuffix = ".part";
+constexpr std::size_t kNumberDigits = 16;
+// Earlier versions named a temporary by the number alone.
+constexpr std::size_t kUnmarkedDigits = kNumberDigits;
+constexpr std::size_t kMarkedDigits = 2 * kNumberDigits;
+
+// What sets this program's copies apart from those of other users and
+// machines writing into the same folder or share.
+QByteArray ownerKey()
+{
+    static const QByteArray machine = [] {
+        const QByteArray id = QSysInfo::machineUniqueId();
+        return id.isEmpty() ? QSysInfo::machineHostName().toUtf8() : id;
+    }();
+    return machine + ':' + QByteArray::number(::geteuid());
+}
+
+// The digits that follow the fresh number in a temporary name of ours.
+std::string markOf(std::string_view number)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView("zolvarin temporary "));
+    hash.addData(ownerKey());
+    hash.addData(QByteArrayView(number.data(), qsizetype(number.size())));
+    return hash.result().left(qsizetype(kNumberDigits / 2)).toHex().toStdString();
+}
+
+std::string_view digitsOf(std::string_view name)
+{
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+        return {};
+    return name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+}
+
+bool isHexDigits(std::string_view digits)
+{
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
+} // namespace
+
+std::string freshTemporaryName()
+{
+    const std::string number = hexDigits(freshNumber());
+    return std::string(kPrefix) + number + markOf(number) + std::string(kSuffix);
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    const std::string_view digits = digitsOf(name);
+    return (digits.size() == kMarkedDigits || digits.size() == kUnmarkedDigits) && isHexDigits(digits);
+}
+
+bool isOwnTemporaryName(std::string_view name)
+{
+    const std::string_view digits = digitsOf(name);
+    return digits.size() == kMarkedDigits && isHexDigits(digits)
+           && digits.substr(kNumberDigits) == markOf(digits.substr(0, kNumberDigits));
+}
+
+} // namespace zolvarin
