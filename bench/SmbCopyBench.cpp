@@ -72,7 +72,8 @@ int main(int argc, char **argv)
     SystemClock clock;
     NoWindow window;
     LeftoverTemporaries leftovers;
-    const TransferContext context{files, clock, window, window, window, leftovers};
+    PassedOverFiles passedOver;
+    const TransferContext context{files, clock, window, window, window, leftovers, passedOver};
 
     bool copied = true;
     if (mode == "get")

@@ -79,7 +79,8 @@ int main(int argc, char **argv)
     QtEventPump events;
     NoOptions options;
     LeftoverTemporaries leftovers;
-    const TransferContext context{files, clock, status, events, options, leftovers};
+    PassedOverFiles passedOver;
+    const TransferContext context{files, clock, status, events, options, leftovers, passedOver};
 
     std::vector<double> seconds;
     std::size_t listed = 0;

@@ -175,7 +175,7 @@ public:
     virtual bool isNetworkMount(const std::string &) { return false; }
 
     // Whether a file can have this path here at all: a share takes UTF-8
-    // names only. A local folder takes any bytes.
+    // names only, and only those Windows allows. A local folder takes any bytes.
     virtual bool canHoldPath(const std::string &) { return true; }
 };
 

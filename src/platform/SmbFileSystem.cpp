@@ -79,7 +79,7 @@ std::optional<std::string> SmbFileSystem::urlOf(const std::string &path) const
 
 bool SmbFileSystem::canHoldPath(const std::string &path)
 {
-    return urlOf(path).has_value();
+    return urlOf(path).has_value() && shareTakesName(std::string_view(path).substr(path.rfind('\\') + 1));
 }
 
 std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &folder)
@@ -229,7 +229,7 @@ std::unique_ptr<SmbReadableFile> SmbFileSystem::openForReading(const std::string
     // SMB carries no POSIX bits or owners: the target gets its own folder's.
     FileTraits traits;
     traits.modified = info.st_mtim;
-    return std::make_unique<SmbReadableFile>(m_session, file, info, traits);
+    return std::make_unique<SmbReadableFile>(m_session, file, *url, info, traits);
 }
 
 std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, int &error)

@@ -27,9 +27,10 @@ std::size_t readAheadSize(std::int64_t length)
 
 } // namespace
 
-SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file,
+SmbReadableFile::SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::string url,
                                  const struct stat &info, FileTraits traits)
-    : m_session(std::move(session)), m_file(file), m_stamp(stampOf(info)), m_traits(traits),
+    : m_session(std::move(session)), m_file(file), m_url(std::move(url)), m_stamp(stampOf(info)),
+      m_traits(traits),
       m_buffer(readAheadSize(m_stamp.length))
 {
 }
@@ -39,7 +40,13 @@ bool SmbReadableFile::unchangedSinceOpen()
     SMBCCTX *context = m_session->context();
     struct stat info
     {};
-    return smbc_getFunctionFstat(context)(context, m_file, &info) == 0 && stampOf(info) == m_stamp;
+    // Some servers (impacket's among them) refuse to describe a handle once
+    // a read of several requests has gone through it. The file at its name
+    // tells the same: one put there in its place would have to match its
+    // length and both its times.
+    return (smbc_getFunctionFstat(context)(context, m_file, &info) == 0
+            || smbc_getFunctionStat(context)(context, m_url.c_str(), &info) == 0)
+           && stampOf(info) == m_stamp;
 }
 
 SmbReadableFile::~SmbReadableFile()
@@ -116,14 +123,20 @@ bool SmbWritableFile::close()
 {
     const bool flushed = !m_failed && m_file && flush();
     const bool closed = closeHandle();
-    if (flushed && closed && m_modified) {
+    if (!flushed || !closed)
+        return false;
+    SMBCCTX *context = m_session->context();
+    if (m_modified) {
         // Microseconds: as fine as the call takes them; SMB keeps 100 ns.
         timeval times[2] = {{m_modified->tv_sec, m_modified->tv_nsec / 1000},
                             {m_modified->tv_sec, m_modified->tv_nsec / 1000}};
-        SMBCCTX *context = m_session->context();
-        m_modifiedKept = smbc_getFunctionUtimes(context)(context, m_url.c_str(), times) == 0;
+        smbc_getFunctionUtimes(context)(context, m_url.c_str(), times);
     }
-    return flushed && closed;
+    struct stat info
+    {};
+    if (smbc_getFunctionStat(context)(context, m_url.c_str(), &info) == 0)
+        m_left = stampOf(info);
+    return true;
 }
 
 bool SmbWritableFile::isStillAt(const std::string &)
@@ -137,9 +150,7 @@ bool SmbWritableFile::isStillAt(const std::string &)
     if (smbc_getFunctionStat(context)(context, m_url.c_str(), &info) != 0 || !S_ISREG(info.st_mode)
         || std::int64_t(info.st_size) != m_length)
         return false;
-    return !m_modifiedKept
-           || (info.st_mtim.tv_sec == m_modified->tv_sec
-               && info.st_mtim.tv_nsec / 1000 == m_modified->tv_nsec / 1000);
+    return !m_left || stampOf(info).holdsTheSameAs(*m_left);
 }
 
 } // namespace zolvarin

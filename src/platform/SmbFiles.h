@@ -18,8 +18,8 @@ namespace zolvarin {
 class SmbReadableFile : public ReadableFile
 {
 public:
-    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, const struct stat &info,
-                    FileTraits traits);
+    SmbReadableFile(std::shared_ptr<SmbSession> session, SMBCFILE *file, std::string url,
+                    const struct stat &info, FileTraits traits);
     ~SmbReadableFile() override;
     SmbReadableFile(const SmbReadableFile &) = delete;
     SmbReadableFile &operator=(const SmbReadableFile &) = delete;
@@ -33,6 +33,7 @@ public:
 private:
     std::shared_ptr<SmbSession> m_session;
     SMBCFILE *m_file;
+    std::string m_url;
     FileStamp m_stamp;
     FileTraits m_traits;
     std::vector<char> m_buffer;
@@ -55,7 +56,8 @@ public:
     void keepTraits(const FileTraits &source) override { m_modified = source.modified; }
     bool close() override;
     // Once closed: whether the file at its name is as this one left it, its
-    // length and the modification time it was given. A share offers no file
+    // length and the modification time the server showed once the file was
+    // closed and given its time. A share offers no file
     // identity that every server keeps; another client that put a file of
     // its own at the name would have to match both.
     bool isStillAt(const std::string &) override;
@@ -69,7 +71,9 @@ private:
     std::string m_url;
     std::vector<char> m_buffer;
     std::optional<timespec> m_modified;
-    bool m_modifiedKept = false;
+    // The file as the server described it once closed and given its time:
+    // a server keeps times as finely as it does, not as they were asked for.
+    std::optional<FileStamp> m_left;
     std::int64_t m_length = 0;
     bool m_failed = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/LetterCase1251.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zolvarin {
 
@@ -144,6 +145,48 @@ std::string SmbLocation::identity(const std::string &relativePath) const
     for (const std::string &part : components(relativePath))
         key += "\\" + part;
     return upperLetters1251(key);
+}
+
+namespace {
+
+// The most a name may hold on NTFS and the servers modelled on it.
+constexpr std::size_t kMostNameUnits = 255;
+
+// UTF-16 units of a UTF-8 name: a four-byte sequence takes two.
+std::size_t utf16Units(std::string_view name)
+{
+    std::size_t units = 0;
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+bool isDeviceName(std::string_view name)
+{
+    std::string stem(name.substr(0, name.find('.')));
+    for (char &ch : stem)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1'
+           && stem[3] <= '9';
+}
+
+} // namespace
+
+bool shareTakesName(std::string_view name)
+{
+    if (name.empty() || name.back() == '.' || name.back() == ' ' || utf16Units(name) > kMostNameUnits)
+        return false;
+    for (const char ch : name) {
+        if (static_cast<unsigned char>(ch) < 0x20
+            || std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos)
+            return false;
+    }
+    return !isDeviceName(name);
 }
 
 } // namespace zolvarin

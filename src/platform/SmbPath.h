@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zolvarin {
@@ -36,5 +37,12 @@ struct SmbLocation
     // the case of any letter of Windows-1251 (upperLetters1251).
     std::string identity(const std::string &relativePath) const;
 };
+
+// Whether a file on a share can have this name (UTF-8, no folder part), as
+// Windows and the servers that follow its rules take names: refused are the
+// characters \ / : * ? " < > | and control characters, a trailing dot or
+// space, the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9
+// with or without an extension, and more than 255 UTF-16 units.
+bool shareTakesName(std::string_view name);
 
 } // namespace zolvarin

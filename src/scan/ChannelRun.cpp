@@ -168,8 +168,11 @@ private:
     {
         const std::string fromFolder = IsShareFolder(parameters.fromAddr) ? "Y:" : parameters.fromAddr;
         const std::string toFolder = IsShareFolder(parameters.toAddr) ? "Z:" : parameters.toAddr;
-        const TransferContext context{m_tools.fileSystem, m_tools.clock,   m_tools.status,
-                                      m_tools.events,     m_tools.options, m_tools.leftovers};
+        // What a sweep that ended in an error noted is not this channel's.
+        m_tools.passedOver.take();
+        const TransferContext context{m_tools.fileSystem, m_tools.clock,     m_tools.status,
+                                      m_tools.events,     m_tools.options,   m_tools.leftovers,
+                                      m_tools.passedOver};
         FolderViews &from = m_tools.from;
         FolderViews &to = m_tools.to;
         RememberedSide fromShown(from);
@@ -202,6 +205,21 @@ private:
         const char16_t *sizeLabel = parameters.mode == ChannelMode::Move ? u"  KBytes=" : u"  Bytes=";
         logSide(u"    => \"From\":  Files=", fromShown, sizeLabel);
         logSide(u"    => \"To\":    Files=", toShown, sizeLabel);
+        notePassedOver();
+    }
+
+    // Once per channel, file and reason: it holds at every sweep.
+    void notePassedOver()
+    {
+        for (const auto &[name, reason] : m_tools.passedOver.take()) {
+            const std::string key = m_name + '\n' + std::to_string(int(reason)) + '\n' + name;
+            if (!m_tools.passOversLogged.insert(key).second)
+                continue;
+            log(cp1251Text(u" > --- Файл \"") + name
+                + cp1251Text(reason == PassOverReason::NameNotHeld
+                                 ? u"\" пропущен: в папке \"Куда\" файл не может так называться"
+                                 : u"\" пропущен: он менялся, пока его читали"));
+        }
     }
 
     // Once per folder: on a network mount nothing sees the writers of other

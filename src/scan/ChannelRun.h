@@ -8,6 +8,7 @@
 #include "platform/WindowPorts.h"
 #include "scan/ScanPorts.h"
 #include "transfer/LeftoverTemporaries.h"
+#include "transfer/PassedOverFiles.h"
 
 #include <functional>
 #include <set>
@@ -45,6 +46,10 @@ struct ChannelRunTools
     // From folders on network mounts that the activity log has named.
     std::set<std::string> networkMountsLogged{};
     LeftoverTemporaries leftovers{};
+    PassedOverFiles passedOver{};
+    // Channel, reason and file of each file passed over that the activity
+    // log has named.
+    std::set<std::string> passOversLogged{};
 };
 
 // How a run begins: after the one-second pause that lets a person see which

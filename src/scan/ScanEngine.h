@@ -76,9 +76,10 @@ public:
     // can tell that one has passed.
     int cyclesEnded() const { return m_cyclesEnded; }
 
-    // What the runs remember of their To folders' leftovers; a sweep made
-    // outside a run shares it.
+    // What the runs remember of their To folders' leftovers, and where their
+    // sweeps note what they pass over; a sweep made outside a run shares them.
     LeftoverTemporaries &leftovers() { return m_runTools.leftovers; }
+    PassedOverFiles &passedOver() { return m_runTools.passedOver; }
 
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
     // is called once it has let go of everything. Nothing happens when no

@@ -30,6 +30,9 @@ class ProgressText
 public:
     explicit ProgressText(std::string_view name) : m_name(name) {}
 
+    // The file's name as shown.
+    const std::string &name() const { return m_name; }
+
     const std::string &at(int percent)
     {
         if (percent != m_percent) {
@@ -49,12 +52,17 @@ private:
 // The loop's last block is empty.
 using BlockSink = std::function<std::int64_t(const char *data, std::size_t size)>;
 
+enum class Blocks {
+    Passed,        // every block taken whole, the source as it was when opened
+    Failed,        // a read failed or a block was not taken
+    SourceChanged, // read to its end, but it changed meanwhile: not read whole
+};
+
 // Reads the source to its end block by block, showing the progress and
 // dispatching the window's events around every block, and hands each block
-// to `take`. True when every block was taken whole and the source is as it
-// was when opened: a source that changed meanwhile was not read whole.
-bool passBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
-                const BlockSink &take)
+// to `take`.
+Blocks passBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
+                  const BlockSink &take)
 {
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
     const std::int64_t length = source.length();
@@ -63,20 +71,20 @@ bool passBlocks(const TransferContext &context, ReadableFile &source, ProgressTe
         context.events.processEvents();
         const std::int64_t got = source.read(buffer.get(), kBlockSize);
         if (got < 0)
-            return false;
+            return Blocks::Failed;
         context.events.processEvents();
         const std::int64_t put = take(buffer.get(), std::size_t(got));
         if (put < 0)
-            return false;
+            return Blocks::Failed;
         context.events.processEvents();
         done += got;
         context.status.setInfoProcess(progress.at(roundedPercent(done, length)));
         context.status.setTime(context.clock.clockText());
         context.events.processEvents();
         if (put != got)
-            return false;
+            return Blocks::Failed;
         if (got == 0)
-            return source.unchangedSinceOpen();
+            return source.unchangedSinceOpen() ? Blocks::Passed : Blocks::SourceChanged;
     }
 }
 
@@ -118,16 +126,23 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     ProgressText progress(shownName(fileNamePart(sourcePath)));
     const std::unique_ptr<ReadableFile> source =
         openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
-    // A name the To side cannot hold fails like a source that cannot be opened.
-    if (!source || !context.fileSystem.canHoldPath(targetPath))
+    if (!source)
         return nullptr;
+    // A name the To side cannot hold fails like a source that cannot be
+    // opened, before anything is written.
+    if (!context.fileSystem.canHoldPath(targetPath)) {
+        context.passedOver.note(progress.name(), PassOverReason::NameNotHeld);
+        return nullptr;
+    }
     const FileTraits traits = source->traits();
     auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath, existing,
                                                     traits.permissions.value_or(kDefaultPermissions));
-    const bool copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
+    const Blocks copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
         return size > 0 ? target->write(data, size) : 0;
     });
-    if (!copied)
+    if (copied == Blocks::SourceChanged)
+        context.passedOver.note(progress.name(), PassOverReason::SourceChanged);
+    if (copied != Blocks::Passed)
         return nullptr;
     target->keepTraits(traits);
     return target->close() ? std::move(target) : nullptr;
@@ -146,13 +161,14 @@ bool targetEqualsSource(const TransferContext &context, const std::string &sourc
         return false;
     const auto targetBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
     return passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
-        // At the source's end one byte is asked for: a target that goes on
-        // beyond it differs.
-        const std::int64_t got = readWhole(*target, targetBlock.get(), size > 0 ? size : 1);
-        return got == std::int64_t(size) && std::memcmp(data, targetBlock.get(), size) == 0
-                   ? got
-                   : std::int64_t(-1);
-    });
+               // At the source's end one byte is asked for: a target that
+               // goes on beyond it differs.
+               const std::int64_t got = readWhole(*target, targetBlock.get(), size > 0 ? size : 1);
+               return got == std::int64_t(size) && std::memcmp(data, targetBlock.get(), size) == 0
+                          ? got
+                          : std::int64_t(-1);
+           })
+           == Blocks::Passed;
 }
 
 bool CopyFileWithProgress(const TransferContext &context, const std::string &sourcePath,

@@ -73,8 +73,8 @@ TForm1::TForm1(MainWindowCollaborators collaborators, QWidget *parent)
 
 TransferContext TForm1::transferContext()
 {
-    return {m_fileAccess.fileSystem(), m_collaborators.clock, m_statusLine,
-            m_eventPump,               m_options,             m_scan.leftovers()};
+    return {m_fileAccess.fileSystem(), m_collaborators.clock, m_statusLine,      m_eventPump,
+            m_options,                 m_scan.leftovers(),    m_scan.passedOver()};
 }
 
 ScanWindow TForm1::scanWindow()

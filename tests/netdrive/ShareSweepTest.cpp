@@ -92,7 +92,8 @@ protected:
     KillingPump pump;
     FixedOptions options;
     LeftoverTemporaries leftovers;
-    TransferContext context{router, clock, status, pump, options, leftovers};
+    PassedOverFiles passedOver;
+    TransferContext context{router, clock, status, pump, options, leftovers, passedOver};
     RecordingFileList fromList, toList;
     RecordingTextField fromCount, toCount, fromSize, toSize;
 };

@@ -174,5 +174,27 @@ TEST(SmbPathIdentity, OneForEverySpellingOfAFolder)
               SmbLocation::parse("\\\\srv\\share\\I")->identity("")); // Cyrillic і and Latin I
 }
 
+TEST(ShareNames, WhatWindowsRefusesIsRefusedAndTheRestTaken)
+{
+    const std::string longest(255, 'n');
+    // 127 characters of two UTF-16 units each (U+1F600) and one more: 255.
+    std::string emoji;
+    for (int i = 0; i < 127; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    for (const std::string &name : {std::string("a.txt"), std::string("\xD0\xBF\xD1\x80\xD0\xB8.txt"),
+                                   std::string(".hidden"), std::string("CONSOLE.txt"),
+                                   std::string("COM0"), std::string("LPT10.txt"), longest, emoji + "x",
+                                   std::string("a b.c"), std::string("nul-not.txt")})
+        EXPECT_TRUE(shareTakesName(name)) << name;
+    for (const std::string &name :
+         {std::string("a:b.bin"), std::string("a\\b"), std::string("a/b"), std::string("a*"),
+          std::string("a?"), std::string("a\"b"), std::string("a<b"), std::string("a>b"),
+          std::string("a|b"), std::string("tab\there"), std::string("ends."), std::string("ends "),
+          std::string("CON"), std::string("con.txt"), std::string("Prn.tar.gz"), std::string("AUX"),
+          std::string("NUL.x"), std::string("COM1"), std::string("lpt9.log"), longest + "n",
+          emoji + "xy", std::string()})
+        EXPECT_FALSE(shareTakesName(name)) << name;
+}
+
 } // namespace
 } // namespace zolvarin

@@ -101,6 +101,37 @@ TEST_F(ServiceTest, MovesFilesEveryPeriodBetweenFoldersAndShares)
     EXPECT_EQ(errors.find(password), std::string::npos);
 }
 
+// A name the share cannot hold is passed over before anything is uploaded,
+// said once in the activity log, and never ends a cycle.
+TEST_F(ServiceTest, ANameTheShareRefusesIsNamedOnceAndTheCyclesGoOn)
+{
+    SambaServer server;
+    ASSERT_FALSE(HasFatalFailure());
+    data.write("in/a:b.bin", "stays");
+    data.write("in/ok.txt", "travels");
+    writeFolder({{"colon", true, definition("1", "in", server.uncPath(), {}, SambaServer::password)}});
+
+    ServiceProcess service(inFolder());
+    ASSERT_TRUE(
+        Eventually([&] { return std::filesystem::exists(server.shareFolder() / "ok.txt"); }))
+        << service.errorOutput();
+    ASSERT_TRUE(waitForCycles(3));
+    EXPECT_EQ(stop(service), 0);
+
+    EXPECT_EQ(data.read("in/a:b.bin"), "stays");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(server.shareFolder()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing but ok.txt was uploaded";
+    const std::string log = files.read("log.txt");
+    EXPECT_EQ(Occurrences(log, t(u" > --- Файл \"a:b.bin\" пропущен: в папке \"Куда\" файл не может так "
+                                 u"называться")),
+              1)
+        << log;
+    EXPECT_EQ(Occurrences(log, t(u"С Т О П")), cyclesLogged()) << "every cycle ends";
+    EXPECT_EQ(service.errorOutput().find("<3>"), std::string::npos) << service.errorOutput();
+}
+
 TEST_F(ServiceTest, AWrongPasswordKeepsOrClearsTheMarkByOffChanIfErrAlone)
 {
     SambaServer server;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ShareServer.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -13,23 +15,15 @@ namespace zolvarin::test {
 // or with the test process if that dies first.
 // Shares: "share" (read and write, folder `shareFolder()`) and "closed" (the
 // same folder, the user refused).
-class SambaServer
+class SambaServer : public ShareServer
 {
 public:
-    // URL-special characters on purpose: the password never goes into a URL.
-    static constexpr const char *password = "p@ss:w/rd%41?x";
-
     // Starts the server; fails the test (fatal) when it cannot.
     SambaServer();
-    ~SambaServer();
+    ~SambaServer() override;
 
     SambaServer(const SambaServer &) = delete;
     SambaServer &operator=(const SambaServer &) = delete;
-
-    const std::string &address() const { return m_address; }
-    // "\\<address>\<share>"
-    std::string uncPath(const std::string &share = "share") const;
-    const std::filesystem::path &shareFolder() const { return m_shareFolder; }
 
     // Kills the server, its helpers and every session it serves, as a crash or
     // a power cut would; returns once all of them are gone.
@@ -42,8 +36,6 @@ private:
     void start();
 
     std::filesystem::path m_root;
-    std::filesystem::path m_shareFolder;
-    std::string m_address;
     pid_t m_pid = -1;
 };
 

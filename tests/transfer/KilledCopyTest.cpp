@@ -102,7 +102,8 @@ std::vector<std::string> moveBinFiles(const TempFolder &tree, LeftoverTemporarie
 {
     LocalFileSystem files;
     TransferPorts ports(files);
-    const TransferContext context{files, ports.clock, ports.status, ports.pump, ports.options, leftovers};
+    const TransferContext context{files,         ports.clock, ports.status,     ports.pump,
+                                  ports.options, leftovers,   ports.passedOver};
     ports.pump.onDispatch = [&] {
         if (ports.pump.dispatches == killAt)
             std::raise(SIGKILL);

@@ -51,7 +51,7 @@ private:
 struct TransferPorts
 {
     explicit TransferPorts(FileSystem &fileSystem)
-        : context{fileSystem, clock, status, pump, options, leftovers}
+        : context{fileSystem, clock, status, pump, options, leftovers, passedOver}
     {
     }
 
@@ -60,6 +60,7 @@ struct TransferPorts
     OrderedStatusLine status{pump};
     FixedOptions options;
     LeftoverTemporaries leftovers;
+    PassedOverFiles passedOver;
     TransferContext context;
 };
 

@@ -2,6 +2,7 @@
 #include "FakeWatcher.h"
 #include "InstantFixture.h"
 
+#include "support/ImpacketServer.h"
 #include "support/SambaServer.h"
 #include "support/ServiceProcess.h"
 #include "watch/ShareWatchProcesses.h"
@@ -117,6 +118,27 @@ TEST(ShareWatchProcessesWithoutProgramTest, NothingIsWatchedAndTheReasonSaysSo)
     const WatchStart started = watcher.watch("\\\\server\\share", "pw", changes);
     EXPECT_FALSE(started.watch);
     EXPECT_FALSE(started.whyNot.empty());
+}
+
+// A server that gives no change notification (impacket's): the watch is
+// reported lost, and its channel falls back to the period.
+class ShareWatchWithoutNotificationTest : public WithApplication, public testing::Test
+{};
+
+TEST_F(ShareWatchWithoutNotificationTest, TheWatchIsReportedLost)
+{
+    if (!ImpacketServer::isInstalled())
+        GTEST_SKIP() << "python3-impacket is not installed (scripts/install-deps.sh)";
+    ImpacketServer server;
+    ASSERT_FALSE(HasFatalFailure());
+    const auto watcher = serviceWatching();
+    RecordingChanges changes;
+
+    const WatchStart started = watcher->watch(server.uncPath(), ShareServer::password, changes);
+
+    ASSERT_TRUE(started.watch) << "the logon happens in the watching process";
+    EXPECT_TRUE(dispatchUntil([&] { return !changes.reasons.empty(); }));
+    EXPECT_EQ(changes.reasons.size(), 1u);
 }
 
 // A share channel run by a file that arrives on the share.
