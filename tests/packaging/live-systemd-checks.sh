@@ -76,7 +76,7 @@ if ! dpkg --install "$package" >/tmp/dpkg.log 2>&1; then
 fi
 # A sanitized build's leak check stops the world with ptrace, which the units'
 # system call filter rightly refuses; the rest of its checks stay on.
-if ldd /usr/bin/zolvarin-service | grep --quiet libasan; then
+if [[ "$(ldd /usr/bin/zolvarin-service)" == *libasan* ]]; then
     for unit in system/zolvarin.service system/zolvarin@.service user/zolvarin.service; do
         mkdir -p "/etc/systemd/$unit.d"
         printf '[Service]\nEnvironment=ASAN_OPTIONS=detect_leaks=0\n' >"/etc/systemd/$unit.d/sanitizer.conf"
