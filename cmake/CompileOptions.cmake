@@ -6,6 +6,14 @@ target_compile_options(zolvarin_options INTERFACE
 target_compile_definitions(zolvarin_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 
+# Debian's hardening for every optimised build, the package's included:
+# checked string and memory calls, stack protection, and relocations made
+# read-only before the program starts.
+set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+target_compile_options(zolvarin_options INTERFACE
+  "$<${optimised}:-D_FORTIFY_SOURCE=2;-fstack-protector-strong;-fstack-clash-protection;-fcf-protection>")
+target_link_options(zolvarin_options INTERFACE "$<${optimised}:LINKER:-z,relro;LINKER:-z,now>")
+
 if(ZOLVARIN_WERROR)
   # GCC 12 warns of overlapping copies inside std::string when it optimises
   # (GCC bug 105329); that one stays a warning there.

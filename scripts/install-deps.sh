@@ -16,6 +16,7 @@ packages=(
   xvfb openbox qt6-qpa-plugins  # the desktop that window tests run on
   # the icon's sizes, the Debian package and the checks of what gets installed
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db systemd
+  systemd-container  # the live test of the units: systemd booted in a container
 )
 
 missing=()

@@ -17,7 +17,7 @@ void WriteLogLine(const Options &options, Clock &clock, std::string fileName, co
         const std::string header =
             cp1251Text(u"Протокол создан : ") + stamp + "\r\n*****************\r\n\r\n";
         if (const int error = createWithText(fileName, header))
-            throw IoError(error);
+            throw IoError(error, fileName);
     }
     appendText(fileName, stamp + "  " + text + "\r\n");
 }

@@ -32,7 +32,7 @@ void loadNames(ChannelListStore &store, const std::string &path)
     if (!read.opened)
         return;
     if (read.error != 0)
-        throw IoError(read.error);
+        throw IoError(read.error, path);
 
     int counted = 0;
     for (std::string line : splitCrLines(bytes)) {

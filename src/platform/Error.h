@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zolvarin {
 
@@ -13,15 +14,21 @@ public:
     explicit Error(const std::string &text) : std::runtime_error(text) {}
 };
 
-// "I/O error %d", carrying the system's error code.
+// "I/O error %d", carrying the system's error code and, for whoever tells
+// more than the box does, the path it met (Windows-1251; empty when unknown).
 class IoError : public Error
 {
 public:
-    explicit IoError(int code) : Error("I/O error " + std::to_string(code)), m_code(code) {}
+    explicit IoError(int code, std::string path = {})
+        : Error("I/O error " + std::to_string(code)), m_code(code), m_path(std::move(path))
+    {
+    }
     int code() const { return m_code; }
+    const std::string &path() const { return m_path; }
 
 private:
     int m_code;
+    std::string m_path;
 };
 
 } // namespace zolvarin

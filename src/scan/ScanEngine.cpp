@@ -69,6 +69,7 @@ void ScanEngine::start()
     if (!m_window.display.showWorkPage())
         return;
     m_counters = {};
+    m_cycleAsked = false;
     PeriodBox &period = m_window.period;
     if (!IsNumberText(period.text()))
         period.setValue(kMinimumPeriod);
@@ -138,7 +139,7 @@ void ScanEngine::tick()
             // Shown while the timer is still off, so no cycle starts under the
             // box and there is never more than one; the period counts from
             // its answer.
-            m_services.prompter.error(error.what());
+            reportError({}, error);
             restartPeriod();
             return;
         }
@@ -157,6 +158,11 @@ void ScanEngine::countDown()
 {
     if (!m_scanning)
         return;
+    if (m_cycleAsked && !m_runUnderWay) {
+        m_cycleAsked = false;
+        runCycle();
+        return;
+    }
     m_counters = countersAt(m_services.clock.tickCount(), m_cycleStartTick);
     if (m_counters.seconds <= 0)
         return;
@@ -198,7 +204,7 @@ void ScanEngine::runCycle()
                         stop();
                 }
                 if (runIt)
-                    RunChannel(m_runTools, false, i);
+                    runUnderErrorRule(i, false, RunStart::AfterPause);
             }
             m_pump.processEvents();
         }
@@ -258,7 +264,7 @@ void ScanEngine::runOutsideCycle(int index, bool forced, RunStart start)
     const AtScopeEnd lockBack([this] { releaseLockWhenIdle(); });
     const RaisedFlag underWay(m_runUnderWay);
     try {
-        RunChannel(m_runTools, forced, index, start);
+        runUnderErrorRule(index, forced, start);
     } catch (const RunCutShort &) {
         endCutShort();
         return;
@@ -267,6 +273,31 @@ void ScanEngine::runOutsideCycle(int index, bool forced, RunStart start)
     // waits for the run to let go.
     if (m_cutShortAsked)
         endCutShort();
+}
+
+void ScanEngine::runUnderErrorRule(int index, bool forced, RunStart start)
+{
+    if (!m_report) {
+        RunChannel(m_runTools, forced, index, start);
+        return;
+    }
+    try {
+        RunChannel(m_runTools, forced, index, start);
+    } catch (const RunCutShort &) {
+        throw;
+    } catch (const std::exception &error) {
+        std::string channel = m_window.channels.name(index);
+        CutSpaces(channel);
+        reportError(channel, error);
+    }
+}
+
+void ScanEngine::reportError(const std::string &channel, const std::exception &error)
+{
+    if (m_report)
+        m_report(channel, error);
+    else
+        m_services.prompter.error(error.what());
 }
 
 void ScanEngine::cutShort(std::function<void()> onCutShort)

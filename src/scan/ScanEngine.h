@@ -5,7 +5,9 @@
 #include "scan/PeriodArithmetic.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <string>
 
 namespace zolvarin {
 
@@ -81,6 +83,20 @@ public:
     LeftoverTemporaries &leftovers() { return m_runTools.leftovers; }
     PassedOverFiles &passedOver() { return m_runTools.passedOver; }
 
+    // Makes the next tick run a cycle, however much of the period is left (a
+    // cycle or run under way ends first); the period then counts from it.
+    void cycleAtNextTick() { m_cycleAsked = true; }
+
+    // The rule for a scan nobody watches. From here on an error that ends a
+    // channel's run ends only that run: `report` is told of it with the
+    // channel's name (trimmed), and a cycle goes on with the next channel and
+    // ends as usual, so one failing channel never starves the others. An
+    // error that ends a cycle all the same (the log cannot be written) goes
+    // to `report` too, with no channel. Without this rule every error goes
+    // to the prompter's error box, and one in a cycle ends the cycle.
+    using ErrorReport = std::function<void(const std::string &channel, const std::exception &error)>;
+    void endOnlyTheRunOnError(ErrorReport report) { m_report = std::move(report); }
+
     // Ends the cycle or run under way at its next dispatch point; `onCutShort`
     // is called once it has let go of everything. Nothing happens when no
     // work is under way.
@@ -89,6 +105,9 @@ public:
 private:
     void countDown();
     void runCycle();
+    // Runs a channel under the error rule in force.
+    void runUnderErrorRule(int index, bool forced, RunStart start);
+    void reportError(const std::string &channel, const std::exception &error);
     // One channel run between cycles, with the lock and the flag of a run.
     void runOutsideCycle(int index, bool forced, RunStart start);
     void showFullPeriod();
@@ -107,7 +126,10 @@ private:
     CutShortPump m_pump;
     ChannelRunTools m_runTools;
 
+    ErrorReport m_report;
+
     bool m_scanning = false;
+    bool m_cycleAsked = false;
     bool m_cycleUnderWay = false;
     bool m_runUnderWay = false;
     std::uint32_t m_cycleStartTick = 0; // CycleStartTick

@@ -30,7 +30,6 @@ void CycleTally::setInfoProcess(const std::string &text)
     if (startsWith(text, start)) {
         ++m_outcome.channels;
         m_channel = quotedPart(text, start.size());
-        m_lastChannel = m_channel;
         m_sweep = Sweep::None;
     } else if (startsWith(text, finish)) {
         m_channel.clear();

@@ -25,17 +25,10 @@ public:
     // EditCountFileTo: the files that reached the To folder in a run.
     TextField &toCount() { return m_toCount; }
 
-    void beginCycle()
-    {
-        m_outcome = {};
-        m_lastChannel.clear();
-    }
+    void beginCycle() { m_outcome = {}; }
     const Outcome &outcome() const { return m_outcome; }
     // The channel being run; empty between runs.
     const std::string &currentChannel() const { return m_channel; }
-    // The channel run last in this cycle, also once its run has ended (an
-    // error that ends the cycle comes after it); empty before the first.
-    const std::string &lastChannel() const { return m_lastChannel; }
 
 private:
     enum class Sweep { None, View, Copy, Move };
@@ -52,7 +45,6 @@ private:
 
     Outcome m_outcome;
     std::string m_channel;
-    std::string m_lastChannel;
     Sweep m_sweep = Sweep::None;
     ToCount m_toCount{*this};
 };

@@ -17,8 +17,13 @@ void JournalPrompter::information(const std::string &text)
 
 void JournalPrompter::error(const std::string &text)
 {
+    errorAbout(m_channel(), text);
+}
+
+void JournalPrompter::errorAbout(const std::string &channel, const std::string &text)
+{
     ++m_errors;
-    WriteJournalLine(JournalPriority::Error, inContext(text));
+    WriteJournalLine(JournalPriority::Error, AboutChannel(channel, text));
 }
 
 Prompter::Answer JournalPrompter::confirm(const std::string &text, Buttons buttons)

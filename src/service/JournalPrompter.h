@@ -24,6 +24,8 @@ public:
     std::optional<std::string> inputLine(const std::string &caption, const std::string &prompt,
                                          const std::string &initial) override;
     void errorBeep() override {}
+    // An error about `channel`, whichever channel is being run.
+    void errorAbout(const std::string &channel, const std::string &text);
 
     // Errors written so far.
     int errorCount() const { return m_errors; }

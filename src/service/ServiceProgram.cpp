@@ -3,9 +3,9 @@
 #include "model/TextRules.h"
 #include "netdrive/NetDrive.h"
 #include "platform/Encoding.h"
-#include "platform/RaisedFlag.h"
 #include "scan/PeriodArithmetic.h"
 #include "service/Journal.h"
+#include "service/JournalErrorText.h"
 #include "settings/CommandLine.h"
 
 #include <QCoreApplication>
@@ -16,11 +16,15 @@
 
 namespace zolvarin {
 
-ServiceProgram::ServiceProgram(std::string appDir)
+ServiceProgram::ServiceProgram(std::string appDir, WhenTaken whenTaken)
     : m_folder(std::move(appDir), m_channels, m_settings), m_engine(scanWindow(), scanServices()),
       m_instantChannels(m_channels, m_options, m_clock, m_engine, m_fileAccess.settleLooks(), m_prompter,
-                        QCoreApplication::applicationFilePath())
+                        QCoreApplication::applicationFilePath()),
+      m_whenTaken(whenTaken), m_unit(SystemUnitName())
 {
+    m_engine.endOnlyTheRunOnError([this](const std::string &channel, const std::exception &error) {
+        reportError(channel, error);
+    });
     m_fileAccess.settleLooks().readSettleTimeFrom(
         [this] { return std::chrono::seconds(m_settings.settleSeconds()); });
     connect(&m_signals, &TerminationSignals::received, this, &ServiceProgram::onSignal);
@@ -63,15 +67,14 @@ std::optional<int> ServiceProgram::start()
         m_prompter.error(error.what());
         return CannotStartStatus;
     }
-    m_engine.start();
-    if (!m_engine.isScanning())
+    if (!scanOrStandBy())
         return FolderTakenStatus;
+    // Ticks also while it stands by: each looks whether the folder is free.
     m_timer.start();
-    WriteJournalLine(JournalPriority::Info, cp1251Text(u"Сканирование каналов папки ")
-                                                + m_folder.appDir() + cp1251Text(u": каналов ")
-                                                + std::to_string(m_channels.nameCount())
-                                                + cp1251Text(u", период ") + m_period.text()
-                                                + remainSuffix(m_period.inSeconds()));
+    if (m_standingBy)
+        WriteJournalLine(JournalPriority::Warning, cp1251Text(u"Служба ждёт: ") + takenText());
+    else
+        announceScan();
     m_notifier.notify("READY=1\nSTATUS=" + statusText());
     const auto watchdog =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_notifier.watchdogInterval());
@@ -81,6 +84,60 @@ std::optional<int> ServiceProgram::start()
         m_notifier.notify("WATCHDOG=1");
     }
     return std::nullopt;
+}
+
+bool ServiceProgram::scanOrStandBy()
+{
+    const FolderLock::Attempt attempt = m_folder.tryScanLock();
+    if (!attempt.held && attempt.error == 0 && m_whenTaken == WhenTaken::StandBy) {
+        m_standingBy = true;
+        m_holder = attempt.holder;
+        return true;
+    }
+    // The refusal, if any, goes to the journal as the window's box would.
+    m_engine.start();
+    return m_engine.isScanning();
+}
+
+// Another program may let go of the folder at any moment (Stop, close,
+// exit): the lock is tried again every tick.
+void ServiceProgram::lookAtTakenFolder()
+{
+    const FolderLock::Attempt attempt = m_folder.tryScanLock();
+    if (!attempt.held) {
+        if (attempt.holder != m_holder) {
+            m_holder = attempt.holder;
+            m_notifier.notify("STATUS=" + statusText());
+        }
+        return;
+    }
+    m_standingBy = false;
+    m_engine.start();
+    announceScan();
+    m_notifier.notify("STATUS=" + statusText());
+}
+
+std::string ServiceProgram::takenText() const
+{
+    const std::string holder =
+        m_holder > 0 ? cp1251Text(u" (PID ") + std::to_string(m_holder) + ")" : std::string();
+    return cp1251Text(u"каналы папки ") + m_folder.appDir()
+           + cp1251Text(u" сканирует другая программа Zolvarin") + holder
+           + cp1251Text(u"; сканирование начнётся, когда она его остановит.");
+}
+
+void ServiceProgram::announceScan()
+{
+    WriteJournalLine(JournalPriority::Info, cp1251Text(u"Сканирование каналов папки ")
+                                                + m_folder.appDir() + cp1251Text(u": каналов ")
+                                                + std::to_string(m_channels.nameCount())
+                                                + cp1251Text(u", период ") + m_period.text()
+                                                + remainSuffix(m_period.inSeconds()));
+}
+
+void ServiceProgram::reportError(const std::string &channel, const std::exception &error)
+{
+    m_prompter.errorAbout(channel, JournalErrorText(error, !channel.empty(), m_unit));
 }
 
 void ServiceProgram::catchUp()
@@ -93,21 +150,13 @@ void ServiceProgram::catchUp()
 
 void ServiceProgram::tick()
 {
-    {
-        const RaisedFlag inTick(m_inTick);
-        m_engine.tick();
+    if (m_standingBy) {
+        lookAtTakenFolder();
+        return;
     }
+    m_engine.tick();
     if (m_cycleBegun)
         afterCycle();
-}
-
-// An error that ends a cycle is reported once its channel's run has ended,
-// so it names the channel run last.
-std::string ServiceProgram::channelInContext() const
-{
-    if (m_inTick && m_tally.currentChannel().empty())
-        return m_tally.lastChannel();
-    return m_tally.currentChannel();
 }
 
 void ServiceProgram::afterCycle()
@@ -129,6 +178,8 @@ void ServiceProgram::afterCycle()
 
 std::string ServiceProgram::statusText() const
 {
+    if (m_standingBy)
+        return cp1251ToUtf8(cp1251Text(u"Ждёт: ") + takenText());
     const int period = periodSeconds(m_period.inSeconds(), m_period.value());
     QString text =
         QStringLiteral(u"Следующий цикл в %1")
@@ -152,8 +203,12 @@ void ServiceProgram::onSignal(int signalNumber)
         return;
     }
     m_folder.reloadAtNextCatchUp();
+    m_engine.cycleAtNextTick();
     WriteJournalLine(JournalPriority::Info,
-                     cp1251Text(u"Настройки и список каналов будут перечитаны перед следующим циклом."));
+                     m_standingBy ? cp1251Text(u"Настройки и список каналов будут перечитаны, когда "
+                                               u"начнётся сканирование.")
+                                  : cp1251Text(u"Настройки и список каналов перечитываются; цикл с ними "
+                                               u"начинается сейчас."));
 }
 
 // A cycle under way is cut short first, so that the list is saved and the
@@ -175,7 +230,10 @@ void ServiceProgram::close()
 // person or the window wrote meanwhile must not be overwritten.
 void ServiceProgram::finishClose()
 {
-    m_engine.stop();
+    // Standing by, it has nothing to stop, and the status file is the
+    // scanner's.
+    if (m_engine.isScanning())
+        m_engine.stop();
     m_timer.stop();
     m_watchdog.stop();
     int status = 0;

@@ -23,10 +23,12 @@
 namespace zolvarin {
 
 // The scan without a window: the folder's settings and channels, the scan
-// engine on them, scanning from the start with the stored period. Whatever
-// the window would show in a box goes to the journal; SIGTERM and SIGINT end
-// it through the close sequence, SIGHUP reloads the files before the next
-// cycle; the service manager hears of readiness, progress and the close.
+// engine on them, scanning from the start with the stored period. While
+// another program scans the folder it stands by, and scans once that one
+// lets go. Whatever the window would show in a box goes to the journal, and
+// an error ends only the run of its channel; SIGTERM and SIGINT end it
+// through the close sequence, SIGHUP reads the files again and runs a cycle
+// with them; the service manager hears of readiness, progress and the close.
 class ServiceProgram : public QObject, private ScanFolder
 {
     Q_OBJECT
@@ -34,10 +36,11 @@ class ServiceProgram : public QObject, private ScanFolder
 public:
     // Exit statuses besides 0 (closed, everything saved), 1 (closed, a save
     // failed) and CannotStartStatus (the files cannot be read): another
-    // program scans the folder.
+    // program scans the folder and the service was told not to wait.
     static constexpr int FolderTakenStatus = 3;
 
-    explicit ServiceProgram(std::string appDir);
+    enum class WhenTaken { StandBy, Exit };
+    ServiceProgram(std::string appDir, WhenTaken whenTaken);
 
     // Reads the files and starts the scan; the exit status when it cannot.
     std::optional<int> start();
@@ -54,19 +57,26 @@ private:
 
     ScanWindow scanWindow();
     ScanServices scanServices();
+    // Scans, or stands by while another program scans; false when it may
+    // do neither.
+    bool scanOrStandBy();
+    void lookAtTakenFolder();
+    void announceScan();
+    void reportError(const std::string &channel, const std::exception &error);
     void tick();
     void afterCycle();
     void onSignal(int signalNumber);
     void close();
     void finishClose();
     std::string statusText() const;
-    std::string channelInContext() const;
+    // Windows-1251.
+    std::string takenText() const;
 
     TerminationSignals m_signals;
     SystemdNotifier m_notifier;
     SystemClock m_clock;
     CycleTally m_tally;
-    JournalPrompter m_prompter{[this] { return channelInContext(); }};
+    JournalPrompter m_prompter{[this] { return m_tally.currentChannel(); }};
     PlainChannelList m_channels;
     StoredSettings m_settings;
     UnattendedOptions m_options{m_settings};
@@ -86,9 +96,13 @@ private:
     ScanEngine m_engine;
     InstantChannelsDriver m_instantChannels;
 
+    const WhenTaken m_whenTaken;
+    // The system unit it runs as, for the hint of an error its sandbox caused.
+    const std::string m_unit;
+    bool m_standingBy = false;
+    pid_t m_holder = 0; // the scanner it waits for, 0 when unknown
     bool m_cycleBegun = false;
     bool m_hadCycle = false;
-    bool m_inTick = false;
     int m_errorsBefore = 0;
     int m_cycleErrors = 0;
     bool m_closing = false;

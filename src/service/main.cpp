@@ -18,9 +18,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLVARIN_VERSION_TEXT));
 
     const QString program = QStringLiteral("zolvarin-service");
+    const QCommandLineOption noWait(
+        QStringLiteral("no-wait"),
+        QStringLiteral(u"Не ждать, пока папку сканирует другая программа: сразу завершиться с кодом 3."));
     const zolvarin::CommandLine line = zolvarin::ReadCommandLine(
         app.arguments(), program,
-        QStringLiteral(u"Zolvarin без окна: сканирует каналы папки с периодом из её настроек."));
+        QStringLiteral(u"Zolvarin без окна: сканирует каналы папки с периодом из её настроек."),
+        {noWait});
     if (line.outcome == zolvarin::CommandLine::Outcome::Unreadable) {
         std::fprintf(stderr, "<3>%s\n", line.text.toUtf8().constData());
         return zolvarin::CannotStartStatus;
@@ -35,7 +39,10 @@ int main(int argc, char **argv)
         return zolvarin::CannotStartStatus;
     }
 
-    zolvarin::ServiceProgram service(folder.appDir);
+    zolvarin::ServiceProgram service(folder.appDir,
+                                     line.switches.contains(noWait.names().constFirst())
+                                         ? zolvarin::ServiceProgram::WhenTaken::Exit
+                                         : zolvarin::ServiceProgram::WhenTaken::StandBy);
     if (const std::optional<int> status = service.start())
         return *status;
     return app.exec();

@@ -8,7 +8,7 @@
 namespace zolvarin {
 
 CommandLine ReadCommandLine(const QStringList &arguments, const QString &program,
-                            const QString &description)
+                            const QString &description, const QList<QCommandLineOption> &switches)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
@@ -20,6 +20,7 @@ CommandLine ReadCommandLine(const QStringList &arguments, const QString &program
             u"Папка настроек, списка каналов и протокола (Zolvarin.ini, ListChan.1, ListChan.0)."),
         QStringLiteral(u"папка"));
     parser.addOption(dirOption);
+    parser.addOptions(switches);
 
     if (!parser.parse(arguments))
         return {
@@ -45,7 +46,11 @@ CommandLine ReadCommandLine(const QStringList &arguments, const QString &program
         return {CommandLine::Outcome::Unreadable,
                 {},
                 program + QStringLiteral(u": пустое имя папки в --dir")};
-    return {CommandLine::Outcome::Run, parser.value(dirOption), {}};
+    QStringList given;
+    for (const QCommandLineOption &option : switches)
+        if (parser.isSet(option))
+            given += option.names().constFirst();
+    return {CommandLine::Outcome::Run, parser.value(dirOption), {}, given};
 }
 
 int FinishCommandLine(const CommandLine &line)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +18,16 @@ struct CommandLine
     Outcome outcome = Outcome::Run;
     QString dir;
     QString text;
+    // The names of the front end's own switches that were given.
+    QStringList switches = {};
 };
 
 // `arguments` begins with the program's own name; `program` is the name the
-// help and version texts give it.
+// help and version texts give it; `switches` are options without a value
+// that this front end alone knows.
 CommandLine ReadCommandLine(const QStringList &arguments, const QString &program,
-                            const QString &description);
+                            const QString &description,
+                            const QList<QCommandLineOption> &switches = {});
 
 // Prints the help, version or error text where it belongs; the exit status
 // when the program ends here.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zolvarin {
@@ -44,6 +46,20 @@ DataFolder checked(const QString &folder)
     return {*appDir, {}};
 }
 
+// Makes the folder and each missing one above it readable by the user alone,
+// as the base-directory rule asks: it holds the channel names and the log.
+// Folders already there keep their modes.
+bool makePrivateFolders(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !makePrivateFolders(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) == 0 || errno == EEXIST;
+}
+
 } // namespace
 
 DataFolder ChooseDataFolder(const QString &dirOption, const QString &stateDirectory,
@@ -59,7 +75,7 @@ DataFolder ChooseDataFolder(const QString &dirOption, const QString &stateDirect
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (perUser.isEmpty())
         return failed(QStringLiteral(u"Не найдена папка данных пользователя; укажите папку в --dir."));
-    if (!QDir().mkpath(perUser))
+    if (!makePrivateFolders(perUser))
         return failed(
             QStringLiteral(u"Не удалось создать папку %1.").arg(QDir::toNativeSeparators(perUser)));
     return checked(perUser);

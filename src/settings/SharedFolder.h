@@ -41,6 +41,9 @@ public:
     bool hasUnsavedChannelChanges() const;
 
     std::optional<std::string> takeScanLock() override;
+    // The same without a refusal's text: whether it is held, and who holds
+    // it when another program does.
+    FolderLock::Attempt tryScanLock() { return m_lock.take(); }
     void releaseScanLock() override;
     // Reads again each file that changed on disk since this program last read
     // or wrote it; a list change of this program's own not yet saved is kept.

@@ -20,7 +20,7 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
     // Creating the temporary file would succeed where the target itself may
     // not be replaced, so ask first, as creating the target would have.
     if (const int refusal = m_fileSystem.replaceRefusal(m_targetPath))
-        throw IoError(refusal);
+        throw IoError(refusal, m_targetPath);
 
     int error = EEXIST;
     for (int attempt = 0; !m_file && error == EEXIST && attempt < kFreshNameAttempts; ++attempt) {
@@ -28,7 +28,7 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
         m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
     }
     if (!m_file)
-        throw IoError(error);
+        throw IoError(error, m_targetPath);
 }
 
 TemporaryTarget::~TemporaryTarget()

@@ -304,7 +304,7 @@ TEST_F(CtlTest, AServiceScanningTheFolderTakesEditsInAndKeepsThemAtItsSave)
 
     const Outcome added = ctl({"add", "added", "--from", data.path("in"), "--to", data.path("out")});
     ASSERT_EQ(added.status, 0) << added.errors;
-    EXPECT_TRUE(service.waitForError(utf8(u"будут перечитаны")));
+    EXPECT_TRUE(service.waitForError(utf8(u"перечитываются")));
     EXPECT_TRUE(Eventually([&] { return data.exists("out/a.txt"); })) << service.errorOutput();
 
     // A run needs the folder alone.

@@ -54,6 +54,7 @@ TEST_F(ActivityLogTest, AFileThatCannotBeCreatedRaisesTheIoError)
         ADD_FAILURE() << "no error";
     } catch (const IoError &error) {
         EXPECT_EQ(error.code(), ENOENT);
+        EXPECT_EQ(error.path(), folder.path("missing/log.txt"));
     }
     EXPECT_FALSE(folder.exists("missing"));
 }

@@ -2,7 +2,8 @@
 # Installs the package with dpkg into a throwaway root of its own (the
 # maintainer scripts run against that root, as DPKG_ROOT), checks that the
 # system service's user was created, then removes and purges the package and
-# checks that nothing of it is left but that user.
+# checks that nothing of it is left but that user, nor a link of a unit the
+# administrator enabled.
 set -euo pipefail
 package=$1
 
@@ -26,10 +27,19 @@ if ! grep -q '^zolvarin:' "$root/etc/passwd"; then
     exit 1
 fi
 
+systemctl --root="$root" enable zolvarin.service zolvarin@alice.service >>"$work/dpkg.log" 2>&1
+systemctl --root="$root" --global enable zolvarin.service >>"$work/dpkg.log" 2>&1
+
 dpkg_in_root --remove zolvarin
 dpkg_in_root --purge zolvarin
 if [ -n "$(left_over)" ]; then
     echo "files left after purging the package:" >&2
     left_over >&2
+    exit 1
+fi
+links=$(cd "$root" && find ./etc/systemd -type l 2>/dev/null)
+if [ -n "$links" ]; then
+    echo "unit links left after purging the package:" >&2
+    echo "$links" >&2
     exit 1
 fi

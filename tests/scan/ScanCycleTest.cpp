@@ -1,6 +1,7 @@
 #include "ScanFixture.h"
 
 #include "platform/Encoding.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -269,6 +270,65 @@ TEST_F(ScanCycleTest, AMissingLogFolderEndsTheCycleWithTheError)
     const std::vector<std::string> errors = {"I/O error " + std::to_string(ENOENT)};
     EXPECT_EQ(prompter.texts(Kind::Error), errors);
     EXPECT_TRUE(timer.on);
+}
+
+TEST_F(ScanCycleTest, UnwatchedAnErrorEndsOnlyItsRunAndTheCycleGoesOn)
+{
+    std::vector<std::pair<std::string, int>> reported;
+    engine.endOnlyTheRunOnError([&](const std::string &channel, const std::exception &error) {
+        const auto *ioError = dynamic_cast<const IoError *>(&error);
+        reported.emplace_back(channel, ioError ? ioError->code() : -1);
+    });
+    folder.write("in/f.txt", "f");
+    folder.makeFolder("out");
+    addChannel(" missing ", true, localChannel("0", "in", "missing"));
+    addChannel("good", true, localChannel("0", "in", "out"));
+    startAndElapseOneSecond();
+
+    EXPECT_EQ(folder.read("out/f.txt"), "f") << "the channel after the failing one ran";
+    EXPECT_EQ(logLines().back(), t(u"С Т О П"));
+    const std::vector<std::pair<std::string, int>> expected = {{"missing", ENOENT}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_TRUE(prompter.texts(Kind::Error).empty());
+    ASSERT_EQ(scanFolder.runs.size(), 2u);
+    EXPECT_FALSE(scanFolder.runs[0].ok);
+    EXPECT_TRUE(scanFolder.runs[1].ok);
+
+    // What ends a cycle all the same is reported without a channel.
+    options.logName = folder.path("no-such-folder/log.txt");
+    clock.advance(1000);
+    engine.tick();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1], std::make_pair(std::string(), ENOENT));
+    EXPECT_TRUE(timer.on);
+}
+
+TEST_F(ScanCycleTest, ACycleAskedForRunsAtTheNextTickAndThePeriodCountsFromIt)
+{
+    folder.write("in/f.txt", "f");
+    folder.makeFolder("out");
+    addChannel("copy", true, localChannel("0", "in", "out"));
+    period.seconds = false;
+    period.setValue(60);
+    engine.start();
+    clock.advance(1000);
+    engine.tick();
+    EXPECT_FALSE(folder.exists("out/f.txt"));
+
+    engine.cycleAtNextTick();
+    clock.advance(1000);
+    engine.tick();
+    EXPECT_EQ(folder.read("out/f.txt"), "f");
+    EXPECT_EQ(scanFolder.catchUps, 1);
+
+    // Once: the next cycle comes a full period later.
+    folder.write("in/g.txt", "g");
+    clock.advance(59 * 60 * 1000);
+    engine.tick();
+    EXPECT_FALSE(folder.exists("out/g.txt"));
+    clock.advance(60 * 1000);
+    engine.tick();
+    EXPECT_TRUE(folder.exists("out/g.txt"));
 }
 
 TEST_F(ScanCycleTest, AnEmptyListStillLogsTheCycle)

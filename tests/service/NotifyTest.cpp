@@ -1,8 +1,11 @@
 #include "ServiceFixture.h"
 
+#include "platform/FolderLock.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -95,6 +98,55 @@ TEST_F(NotifyTest, TellsTheServiceManagerItIsReadyHowItGoesAndThatItStops)
         if (!c.watched) {
             EXPECT_EQ(manager.count("WATCHDOG=1"), 0);
         }
+    }
+}
+
+TEST_F(NotifyTest, WhileAnotherProgramScansTheFolderItWaitsAndScansOnceThatOneLetsGo)
+{
+    data.makeFolder("out");
+    writeFolder({{"copy", true, definition("0", "in", "out")}});
+    const struct
+    {
+        const char *what;
+        bool stops; // the scanner stops and stays, or it ends
+    } cases[] = {{"a scanner that stops", true}, {"a scanner that ends", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(data.path("in/a.txt").c_str());
+        FolderLock stopping(files.path("Zolvarin.lock"));
+        std::optional<ServiceProcess> ending;
+        pid_t scanner = ::getpid();
+        if (c.stops) {
+            ASSERT_TRUE(stopping.take().held);
+        } else {
+            ending.emplace(std::vector<std::string>{"--dir", files.path(), "--no-wait"});
+            ASSERT_TRUE(ending->waitUntilScanning()) << ending->errorOutput();
+            scanner = ending->pid();
+        }
+        const std::string address = files.path(std::string("notify-") + (c.stops ? "stop" : "end"));
+        FakeNotifySocket manager(address);
+        ServiceProcess service(inFolder(), {"NOTIFY_SOCKET=" + address});
+
+        const std::string waiting =
+            "READY=1\nSTATUS=" + cp1251ToUtf8(cp1251Text(u"Ждёт: каналы папки ")) + files.path() + "/"
+            + cp1251ToUtf8(cp1251Text(u" сканирует другая программа Zolvarin (PID "))
+            + std::to_string(scanner) + ")";
+        ASSERT_TRUE(Eventually([&] { return manager.count(waiting) == 1; }))
+            << (manager.messages().empty() ? service.errorOutput() : manager.messages().front());
+
+        if (c.stops) {
+            stopping.release();
+        } else {
+            ending->signal(SIGTERM);
+            EXPECT_EQ(ending->wait(), 0);
+        }
+        EXPECT_TRUE(service.waitUntilScanning()) << service.errorOutput();
+        data.write("in/a.txt", "a");
+        EXPECT_TRUE(Eventually([&] { return data.exists("out/a.txt"); })) << service.errorOutput();
+        EXPECT_GE(manager.count(cp1251ToUtf8(cp1251Text(u"STATUS=Следующий цикл в "))), 1);
+        service.signal(SIGTERM);
+        EXPECT_EQ(service.wait(), 0);
+        std::remove(data.path("out/a.txt").c_str());
     }
 }
 

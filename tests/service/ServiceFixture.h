@@ -33,8 +33,13 @@ protected:
                + "; FromPsw=" + fromPassword + "; ToAddr=" + place(to) + "; ToPsw=" + toPassword + ";";
     }
 
-    // Settings lines go in [ANY]; the period is one second.
-    void writeFolder(const std::vector<Channel> &channels, const std::string &anyLines = {}) const
+    static constexpr const char *oneSecond = "[TimeCycle]\r\nTypeTime=1\r\nValueTime=1\r\n";
+    static constexpr const char *oneHour = "[TimeCycle]\r\nTypeTime=0\r\nValueTime=60\r\n";
+
+    // Settings lines go in [ANY]; the period is one second unless `period`
+    // gives another [TimeCycle] section.
+    void writeFolder(const std::vector<Channel> &channels, const std::string &anyLines = {},
+                     const std::string &period = oneSecond) const
     {
         std::string names;
         std::string definitions;
@@ -44,8 +49,7 @@ protected:
         }
         files.write("ListChan.1", names);
         files.write("ListChan.0", definitions);
-        files.write("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\nNameProt=log.txt\r\n" + anyLines
-                                        + "[TimeCycle]\r\nTypeTime=1\r\nValueTime=1\r\n");
+        files.write("Zolvarin.ini", "[ANY]\r\nYesProt=1\r\nNameProt=log.txt\r\n" + anyLines + period);
     }
 
     std::vector<std::string> inFolder() const { return {"--dir", files.path()}; }

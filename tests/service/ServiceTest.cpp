@@ -3,6 +3,7 @@
 #include "support/SambaServer.h"
 #include "transfer/TemporaryName.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -174,18 +175,18 @@ TEST_F(ServiceTest, AWrongPasswordKeepsOrClearsTheMarkByOffChanIfErrAlone)
     }
 }
 
-TEST_F(ServiceTest, AFailingToFolderIsOneErrorLinePerCycleAndLaterCyclesGoOn)
+TEST_F(ServiceTest, AFailingChannelIsOneErrorLinePerCycleAndTheChannelsAfterItRun)
 {
     data.write("in/a.txt", "a");
     data.makeFolder("out");
     data.write("in2/x.txt", "x");
-    writeFolder({{"good", true, definition("0", "in", "out")},
-                 {"broken", true, definition("0", "in2", "no-such-folder")}});
+    writeFolder({{"broken", true, definition("0", "in2", "no-such-folder")},
+                 {"good", true, definition("0", "in", "out")}});
 
     ServiceProcess service(inFolder());
     ASSERT_TRUE(service.waitForError("<3>")) << service.errorOutput();
     data.write("in/b.txt", "b");
-    ASSERT_TRUE(Eventually([&] { return data.exists("out/b.txt"); }));
+    ASSERT_TRUE(Eventually([&] { return data.exists("out/b.txt"); })) << service.errorOutput();
     ASSERT_TRUE(waitForCycles(3));
     EXPECT_EQ(stop(service), 0);
 
@@ -196,7 +197,15 @@ TEST_F(ServiceTest, AFailingToFolderIsOneErrorLinePerCycleAndLaterCyclesGoOn)
     // One per cycle; the last cycle may have been cut short before its error.
     EXPECT_LE(errorLines, cycles);
     EXPECT_GE(errorLines, cycles - 1);
-    EXPECT_NE(errors.find(utf8(u"<3>Канал \"broken\": I/O error ")), std::string::npos) << errors;
+    // The cause in the system's words, and where it met it.
+    EXPECT_NE(errors.find(utf8(u"<3>Канал \"broken\": I/O error ") + std::to_string(ENOENT)
+                          + " (No such file or directory): " + data.path("no-such-folder/x.txt")),
+              std::string::npos)
+        << errors;
+    // Every cycle ends as usual, past the failing channel.
+    const std::string log = files.read("log.txt");
+    EXPECT_GE(Occurrences(log, t(u"С Т О П")), cycles - 1);
+    EXPECT_GE(Occurrences(log, t(u" > Канал : good  (Copy)")), cycles - 1);
 }
 
 TEST_F(ServiceTest, SigtermDuringACopyLosesNothingAndLeavesNoTemporaryFile)
@@ -219,11 +228,12 @@ TEST_F(ServiceTest, SigtermDuringACopyLosesNothingAndLeavesNoTemporaryFile)
     EXPECT_NE(data.exists("in/big.bin"), moved);
 }
 
-TEST_F(ServiceTest, SighupReadsTheFilesAgainBeforeTheNextCycle)
+TEST_F(ServiceTest, SighupReadsTheFilesAgainAndRunsACycleWithThemAtOnce)
 {
     data.write("in/a.txt", "a");
     data.makeFolder("out");
-    writeFolder({{"idle", false, definition("0", "in", "out")}});
+    // The first cycle would come in an hour.
+    writeFolder({{"idle", false, definition("0", "in", "out")}}, {}, oneHour);
     ServiceProcess service(inFolder());
     ASSERT_TRUE(service.waitUntilScanning());
 
@@ -239,21 +249,22 @@ TEST_F(ServiceTest, SighupReadsTheFilesAgainBeforeTheNextCycle)
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, files.path("ListChan.1").c_str(), times, 0), 0);
-    ASSERT_TRUE(waitForCycles(2));
-    EXPECT_FALSE(data.exists("out/a.txt"));
 
     service.signal(SIGHUP);
     EXPECT_TRUE(Eventually([&] { return data.exists("out/a.txt"); })) << service.errorOutput();
+    EXPECT_EQ(cyclesLogged(), 1);
     EXPECT_EQ(stop(service), 0);
 }
 
-TEST_F(ServiceTest, ASecondServiceOnTheSameFolderEndsWithStatusThree)
+TEST_F(ServiceTest, ASecondServiceToldNotToWaitEndsWithStatusThree)
 {
     writeFolder({});
     ServiceProcess first(inFolder());
     ASSERT_TRUE(first.waitUntilScanning());
 
-    ServiceProcess second(inFolder());
+    std::vector<std::string> noWait = inFolder();
+    noWait.push_back("--no-wait");
+    ServiceProcess second(noWait);
     EXPECT_EQ(second.wait(), 3);
     EXPECT_NE(second.errorOutput().find("<3>" + utf8(u"Каналы папки ") + files.path()
                                         + utf8(u" уже сканирует другая программа Zolvarin (PID ")
@@ -263,7 +274,7 @@ TEST_F(ServiceTest, ASecondServiceOnTheSameFolderEndsWithStatusThree)
     EXPECT_EQ(stop(first), 0);
 
     // Once the first has ended, the folder is free.
-    ServiceProcess third(inFolder());
+    ServiceProcess third(noWait);
     EXPECT_TRUE(third.waitUntilScanning());
     EXPECT_EQ(stop(third), 0);
 }

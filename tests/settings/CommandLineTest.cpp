@@ -18,6 +18,7 @@ TEST(CommandLine, ReadsTheFolderAndAnswersHelpAndVersion)
         Outcome outcome;
         QString dir;
         QString textPart;
+        QStringList switches = {};
     } cases[] = {
         {{}, Outcome::Run, {}, {}},
         {{QStringLiteral("--dir"), QStringLiteral("/srv/x")},
@@ -36,14 +37,20 @@ TEST(CommandLine, ReadsTheFolderAndAnswersHelpAndVersion)
         {{QStringLiteral("--dir")}, Outcome::Unreadable, {}, QStringLiteral("dir")},
         {{QStringLiteral("--dir=")}, Outcome::Unreadable, {}, QStringLiteral("--dir")},
         {{QStringLiteral("stray")}, Outcome::Unreadable, {}, QStringLiteral("stray")},
+        {{QStringLiteral("--no-wait")}, Outcome::Run, {}, {}, {QStringLiteral("no-wait")}},
+        {{QStringLiteral("--help")}, Outcome::Shown, {}, QStringLiteral("--no-wait")},
+        {{QStringLiteral("--no-wait=x")}, Outcome::Unreadable, {}, QStringLiteral("no-wait")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const CommandLine line = ReadCommandLine(QStringList{QStringLiteral("prog")} + c.arguments,
-                                                 QStringLiteral("prog"), QStringLiteral("what it does"));
+        const CommandLine line = ReadCommandLine(
+            QStringList{QStringLiteral("prog")} + c.arguments, QStringLiteral("prog"),
+            QStringLiteral("what it does"),
+            {QCommandLineOption(QStringLiteral("no-wait"), QStringLiteral("a switch of its own"))});
         EXPECT_EQ(line.outcome, c.outcome);
         EXPECT_EQ(line.dir, c.dir);
         EXPECT_TRUE(line.text.contains(c.textPart)) << line.text.toStdString();
+        EXPECT_EQ(line.switches, c.switches);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace zolvarin::test {
 namespace {
@@ -72,6 +73,26 @@ TEST_F(DataFolderTest, TheFirstRuleThatNamesAFolderChoosesIt)
         EXPECT_TRUE(folder.error.isEmpty()) << folder.error.toStdString();
     }
     EXPECT_TRUE(root.exists("data/Zolvarin")) << "the per-user folder is made on first start";
+}
+
+TEST_F(DataFolderTest, FoldersItMakesAreTheUsersAloneAndOthersKeepTheirModes)
+{
+    const auto modeOf = [this](const std::string &relative) {
+        struct stat info
+        {};
+        EXPECT_EQ(::stat(root.path(relative).c_str(), &info), 0) << relative;
+        return info.st_mode & 07777;
+    };
+    root.makeFolder("home");
+    ::chmod(root.path("home").c_str(), 0755);
+    ::setenv("XDG_DATA_HOME", root.path("home/.local/share").c_str(), 1);
+    const mode_t umaskBefore = ::umask(022);
+    const DataFolder folder = ChooseDataFolder({}, {}, path("bin"));
+    ::umask(umaskBefore);
+    EXPECT_EQ(folder.appDir, appDir("home/.local/share/Zolvarin"));
+    for (const char *made : {"home/.local", "home/.local/share", "home/.local/share/Zolvarin"})
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    EXPECT_EQ(modeOf("home"), 0755u);
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeUsedIsAClearError)

@@ -45,13 +45,17 @@ TEST_F(SharedFolderWindowTest, OneOfTheTwoScansTheFolderAndARefusalNamesTheOther
 
     window->SBStartClick();
     EXPECT_TRUE(window->isScanning());
-    ServiceProcess refused(inFolder());
+    std::vector<std::string> noWait = inFolder();
+    noWait.push_back("--no-wait");
+    ServiceProcess refused(noWait);
     EXPECT_EQ(refused.wait(), 3);
     EXPECT_NE(refused.errorOutput().find("<3>" + cp1251ToUtf8(scannedBy(::getpid()))), std::string::npos)
         << refused.errorOutput();
 
-    window->SBStopClick();
+    // Told nothing, the service waits for the window and scans once it stops.
     ServiceProcess later(inFolder());
+    EXPECT_TRUE(later.waitForError("(PID " + std::to_string(::getpid()) + ")")) << later.errorOutput();
+    window->SBStopClick();
     EXPECT_TRUE(later.waitUntilScanning()) << later.errorOutput();
     EXPECT_EQ(stop(later), 0);
 }
