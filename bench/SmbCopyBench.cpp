@@ -10,7 +10,7 @@
 #include "netdrive/NetDrive.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 #include "platform/SystemClock.h"
 #include "transfer/FileCopy.h"
 #include "transfer/FolderSweeps.h"

@@ -1,4 +1,4 @@
-#include "platform/ShareFolderNotice.h"
+#include "smb/ShareFolderNotice.h"
 #include "platform/SystemClock.h"
 #include "platform/XdgDocumentLauncher.h"
 #include "settings/CommandLine.h"

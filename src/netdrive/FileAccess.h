@@ -4,7 +4,7 @@
 #include "platform/DriveTable.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 
 namespace zolvarin {
 

@@ -1,4 +1,4 @@
-#include "platform/ShareFolderNotice.h"
+#include "smb/ShareFolderNotice.h"
 #include "service/ServiceProgram.h"
 #include "settings/CommandLine.h"
 #include "settings/DataFolder.h"

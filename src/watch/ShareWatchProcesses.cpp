@@ -1,7 +1,7 @@
 #include "watch/ShareWatchProcesses.h"
 
 #include "platform/Encoding.h"
-#include "platform/ShareFolderNotice.h"
+#include "smb/ShareFolderNotice.h"
 #include "watch/WatchFailure.h"
 
 #include <QProcess>

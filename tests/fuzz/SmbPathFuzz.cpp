@@ -11,7 +11,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/LetterCase1251.h"
-#include "platform/SmbPath.h"
+#include "smb/SmbPath.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "netdrive/NetDrive.h"
 #include "platform/DriveTable.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 #include "support/SambaServer.h"
 #include "support/ScriptedPrompter.h"
 

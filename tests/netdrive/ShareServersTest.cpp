@@ -3,7 +3,7 @@
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
 #include "platform/NetErrorCodes.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 #include "support/FakeClock.h"
 #include "support/ImpacketServer.h"
 #include "support/RecordingPorts.h"

@@ -1,10 +1,10 @@
-#include "platform/ShareFolderNotice.h"
+#include "smb/ShareFolderNotice.h"
 
 #include "platform/Encoding.h"
 #include "platform/LoginUser.h"
-#include "platform/SmbPath.h"
-#include "platform/SmbSession.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbPath.h"
+#include "smb/SmbSession.h"
+#include "smb/SmbShareConnector.h"
 
 #include <libsmbclient.h>
 

@@ -1,8 +1,8 @@
-#include "platform/SmbFileSystem.h"
+#include "smb/SmbFileSystem.h"
 
 #include "platform/Encoding.h"
 #include "platform/FreshNames.h"
-#include "platform/SmbFiles.h"
+#include "smb/SmbFiles.h"
 #include "platform/WriterProof.h"
 
 #include <libsmbclient.h>

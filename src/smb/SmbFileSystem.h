@@ -2,9 +2,9 @@
 
 #include "platform/FileSystem.h"
 #include "platform/SettleLooks.h"
-#include "platform/SmbFiles.h"
-#include "platform/SmbPath.h"
-#include "platform/SmbSession.h"
+#include "smb/SmbFiles.h"
+#include "smb/SmbPath.h"
+#include "smb/SmbSession.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/SmbPath.h"
+#include "smb/SmbPath.h"
 
 #include "platform/Encoding.h"
 #include "platform/LetterCase1251.h"

@@ -1,4 +1,4 @@
-#include "platform/SmbSession.h"
+#include "smb/SmbSession.h"
 
 #include <libsmbclient.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SmbFiles.h"
+#include "smb/SmbFiles.h"
 
 #include "platform/WriterProof.h"
 

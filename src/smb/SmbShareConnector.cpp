@@ -1,9 +1,9 @@
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 
 #include "platform/Encoding.h"
 #include "platform/LoginUser.h"
 #include "platform/NetErrorCodes.h"
-#include "platform/SmbFileSystem.h"
+#include "smb/SmbFileSystem.h"
 
 #include <libsmbclient.h>
 

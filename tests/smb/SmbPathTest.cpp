@@ -1,6 +1,6 @@
-#include "platform/SmbPath.h"
+#include "smb/SmbPath.h"
 #include "platform/NetErrorCodes.h"
-#include "platform/SmbShareConnector.h"
+#include "smb/SmbShareConnector.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "platform/SmbSession.h"
+#include "smb/SmbSession.h"
 
 #include <memory>
 #include <optional>

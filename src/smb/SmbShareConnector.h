@@ -2,7 +2,7 @@
 
 #include "platform/SettleLooks.h"
 #include "platform/ShareConnector.h"
-#include "platform/SmbSession.h"
+#include "smb/SmbSession.h"
 
 #include <chrono>
 #include <functional>
