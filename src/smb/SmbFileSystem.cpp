@@ -101,14 +101,23 @@ std::unique_ptr<FileEnumeration> SmbFileSystem::enumerate(const std::string &fol
     return std::make_unique<SmbEnumeration>(std::move(entries));
 }
 
+bool SmbFileSystem::describe(const std::string &path, struct stat &info)
+{
+    const std::optional<std::string> url = urlOf(path);
+    if (!url) {
+        errno = EINVAL;
+        return false;
+    }
+    SMBCCTX *context = m_session->context();
+    errno = 0;
+    return smbc_getFunctionStat(context)(context, url->c_str(), &info) == 0;
+}
+
 std::optional<FileEntry> SmbFileSystem::stat(const std::string &path)
 {
-    SMBCCTX *context = m_session->context();
-    const std::optional<std::string> url = urlOf(path);
     struct stat info
     {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
-        || !S_ISREG(info.st_mode))
+    if (!describe(path, info) || !S_ISREG(info.st_mode))
         return std::nullopt;
     const std::size_t nameStart = path.find_last_of("\\/");
     std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
@@ -159,24 +168,18 @@ bool SmbFileSystem::renameIfFree(const std::string &from, const std::string &to)
     // The library's rename deletes a file in the way and tries again, and
     // has no rename that refuses: a look first leaves only the moment
     // between the two requests.
-    SMBCCTX *context = m_session->context();
-    const std::optional<std::string> toUrl = urlOf(to);
     struct stat info
     {};
-    errno = 0;
-    if (!toUrl || smbc_getFunctionStat(context)(context, toUrl->c_str(), &info) == 0
-        || smbFailureCode() != ENOENT)
+    if (describe(to, info) || smbFailureCode() != ENOENT)
         return false;
     return rename(from, to);
 }
 
 int SmbFileSystem::replaceRefusal(const std::string &path)
 {
-    SMBCCTX *context = m_session->context();
-    const std::optional<std::string> url = urlOf(path);
     struct stat info
     {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0)
+    if (!describe(path, info))
         return 0;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
@@ -301,12 +304,9 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std
 
 std::optional<FileStamp> SmbFileSystem::leftoverStamp(const std::string &path)
 {
-    SMBCCTX *context = m_session->context();
-    const std::optional<std::string> url = urlOf(path);
     struct stat info
     {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
-        || !S_ISREG(info.st_mode))
+    if (!describe(path, info) || !S_ISREG(info.st_mode))
         return std::nullopt;
     return stampOf(info);
 }
@@ -331,12 +331,9 @@ bool SmbFileSystem::hasNoWriter(const std::string &path)
 
 std::string SmbFileSystem::folderIdentity(const std::string &folder)
 {
-    SMBCCTX *context = m_session->context();
-    const std::optional<std::string> url = urlOf(folder);
     struct stat info
     {};
-    if (!url || smbc_getFunctionStat(context)(context, url->c_str(), &info) != 0
-        || !S_ISDIR(info.st_mode))
+    if (!describe(folder, info) || !S_ISDIR(info.st_mode))
         return {};
     // A folder Windows-1251 cannot name has no identity to compare; the
     // caller then looks whether the two folders are one by other means.

@@ -47,6 +47,9 @@ public:
 private:
     // Null for a path that would leave the folder.
     std::optional<std::string> urlOf(const std::string &path) const;
+    // The server's description of what is at the path; false, errno set,
+    // when it gives none.
+    bool describe(const std::string &path, struct stat &info);
     std::unique_ptr<SmbReadableFile> openForReading(const std::string &path, bool denyWriters,
                                                     int &error);
     bool hasNoWriter(const std::string &path);
