@@ -5,13 +5,17 @@
 //   put  NAME: one file of LOCALFOLDER into the share's root
 //   mget NAME: every file of the share's folder NAME into LOCALFOLDER (CopyFolder)
 //   mput NAME: every file of LOCALFOLDER into the share's folder NAME (CopyFolder)
+// Folder copies go through TRANSFERS copy workers (default 4; 1: one by
+// one), processes of this executable, as the program's sweeps do.
 // Usage: smb_copy_bench get|put|mget|mput \\server\share NAME LOCALFOLDER  (password on stdin)
 
 #include "netdrive/NetDrive.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
-#include "smb/SmbShareConnector.h"
 #include "platform/SystemClock.h"
+#include "smb/ShareCopyWorker.h"
+#include "smb/ShareCopyWorkers.h"
+#include "smb/SmbShareConnector.h"
 #include "transfer/FileCopy.h"
 #include "transfer/FolderSweeps.h"
 
@@ -19,8 +23,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +54,8 @@ public:
 
 int main(int argc, char **argv)
 {
+    if (IsShareCopyCall(argc, argv))
+        return ServeShareCopies(STDIN_FILENO);
     QCoreApplication app(argc, argv);
     const std::string mode = argc == 5 ? argv[1] : "";
     if (mode != "get" && mode != "put" && mode != "mget" && mode != "mput") {
@@ -61,7 +70,8 @@ int main(int argc, char **argv)
 
     const auto start = std::chrono::steady_clock::now();
     DriveTable table;
-    SmbShareConnector connector;
+    const auto looks = std::make_shared<SettleLooks>(std::chrono::milliseconds(0));
+    SmbShareConnector connector(SmbShareConnector::DefaultTimeout, &SmbSession::open, looks);
     NetDrives drives{table, connector};
     if (const int code = ConnectNetDrive(drives, argv[2], password, "Y")) {
         std::cerr << "cannot connect the share: network error " << code << "\n";
@@ -73,7 +83,13 @@ int main(int argc, char **argv)
     NoWindow window;
     LeftoverTemporaries leftovers;
     PassedOverFiles passedOver;
-    const TransferContext context{files, clock, window, window, window, leftovers, passedOver};
+    const char *transfers = std::getenv("TRANSFERS");
+    const int workerCount = transfers ? std::atoi(transfers) : 4;
+    std::unique_ptr<ShareCopyWorkers> workers;
+    if (workerCount > 1 && mode.front() == 'm')
+        workers = std::make_unique<ShareCopyWorkers>("/proc/self/exe", workerCount, *looks,
+                                                     std::vector<ShareBinding>{{'Y', argv[2], password}});
+    const TransferContext context{files, clock, window, window, window, leftovers, passedOver, workers.get()};
 
     bool copied = true;
     if (mode == "get")
@@ -86,6 +102,8 @@ int main(int argc, char **argv)
     else
         CopyFolder(context, true, local, "Y:\\" + name, "*.*", window, window, window, window, window,
                    window);
+    // The workers' ending counts too.
+    workers.reset();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!copied) {
         std::cerr << "the copy failed\n";

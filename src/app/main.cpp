@@ -1,3 +1,4 @@
+#include "smb/ShareCopyWorker.h"
 #include "smb/ShareFolderNotice.h"
 #include "platform/SystemClock.h"
 #include "platform/XdgDocumentLauncher.h"
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
 {
     if (zolvarin::IsShareWatchCall(argc, argv))
         return zolvarin::WatchShareFolder(STDIN_FILENO, STDOUT_FILENO);
+    if (zolvarin::IsShareCopyCall(argc, argv))
+        return zolvarin::ServeShareCopies(STDIN_FILENO);
     // The title of the application and of its main window, and the name of
     // the per-user data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Zolvarin"));

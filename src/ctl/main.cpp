@@ -2,13 +2,17 @@
 #include "ctl/CtlProgram.h"
 #include "ctl/FolderOwner.h"
 #include "settings/DataFolder.h"
+#include "smb/ShareCopyWorker.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    if (zolvarin::IsShareCopyCall(argc, argv))
+        return zolvarin::ServeShareCopies(STDIN_FILENO);
     QCoreApplication app(argc, argv);
     // The window's name: the same per-user data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Zolvarin"));

@@ -4,7 +4,11 @@
 #include "platform/DriveTable.h"
 #include "platform/FileSystemRouter.h"
 #include "platform/LocalFileSystem.h"
+#include "smb/ShareCopyWorkers.h"
 #include "smb/SmbShareConnector.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 namespace zolvarin {
 
@@ -19,8 +23,20 @@ public:
     // The settle rule of every source, local and on shares: its time is a
     // setting, and a run learns from it when a file passed over would settle.
     SettleLooks &settleLooks() { return *m_settleLooks; }
+    // Copy workers started from `program` (this program's executable when
+    // not given), as many per sweep as `workers` says when the sweep
+    // begins, judging sources by these looks.
+    ShareCopySetup shareCopies(std::function<int()> workers, std::string program = runningProgram())
+    {
+        return {std::move(program), std::move(workers), m_settleLooks.get()};
+    }
 
 private:
+    static std::string runningProgram()
+    {
+        return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    }
+
     std::shared_ptr<SettleLooks> m_settleLooks = std::make_shared<SettleLooks>();
     DriveTable m_drives;
     SmbShareConnector m_connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, m_settleLooks};

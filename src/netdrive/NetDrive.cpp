@@ -27,11 +27,17 @@ void removeLast(std::string &text, char ch)
 
 } // namespace
 
-int ConnectNetDrive(NetDrives &drives, std::string remotePath, const std::string &password,
-                    const std::string &letter)
+std::string ConnectedNetPath(std::string remotePath)
 {
     removeLast(remotePath, '\\');
     removeLast(remotePath, ':');
+    return remotePath;
+}
+
+int ConnectNetDrive(NetDrives &drives, std::string remotePath, const std::string &password,
+                    const std::string &letter)
+{
+    remotePath = ConnectedNetPath(std::move(remotePath));
     DropNetDrive(drives.table, letter);
 
     if (password.size() > MaxNetPasswordLength || remotePath.size() > MaxNetRemotePathLength)

@@ -20,6 +20,10 @@ struct NetDrives
 constexpr std::size_t MaxNetPasswordLength = 64;
 constexpr std::size_t MaxNetRemotePathLength = 255;
 
+// The network folder as ConnectNetDrive connects it: a last backslash or
+// colon taken off.
+std::string ConnectedNetPath(std::string remotePath);
+
 // Binds the network folder to the drive ("Y" or "Y:"), after cancelling
 // whatever the drive had; the network error code, 0 on success.
 int ConnectNetDrive(NetDrives &drives, std::string remotePath, const std::string &password,

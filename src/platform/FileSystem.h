@@ -80,6 +80,9 @@ public:
     // has asked to write it since: what was read is then the whole file.
     virtual bool unchangedSinceOpen() = 0;
     virtual FileTraits traits() = 0;
+    // The open file's descriptor, for another process to read it through;
+    // -1 where the back end has none.
+    virtual int descriptor() const { return -1; }
 };
 
 class WritableFile
@@ -98,6 +101,9 @@ public:
     // Whether `path` still names the file this one created, nothing swapped
     // in since. Asked after close, just before the file is renamed.
     virtual bool isStillAt(const std::string &path) = 0;
+    // The open file's descriptor, for another process to write it through;
+    // -1 where the back end has none.
+    virtual int descriptor() const { return -1; }
 };
 
 // Everything the sweeps and the copy do to files. Paths are the system's own

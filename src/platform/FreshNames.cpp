@@ -1,9 +1,17 @@
 #include "platform/FreshNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
 namespace zolvarin {
+namespace {
+
+constexpr std::string_view kAsidePrefix = ".zolvarin-";
+constexpr std::string_view kAsideSuffix = ".deleting";
+constexpr std::size_t kDigits = 16;
+
+} // namespace
 
 std::uint64_t freshNumber()
 {
@@ -18,9 +26,22 @@ std::string hexDigits(std::uint64_t number)
     return digits;
 }
 
+bool isHexDigits(std::string_view digits)
+{
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
 std::string freshAsideName()
 {
-    return ".zolvarin-" + hexDigits(freshNumber()) + ".deleting";
+    return std::string(kAsidePrefix) + hexDigits(freshNumber()) + std::string(kAsideSuffix);
+}
+
+bool isAsideName(std::string_view name)
+{
+    return name.size() == kAsidePrefix.size() + kDigits + kAsideSuffix.size()
+           && name.starts_with(kAsidePrefix) && name.ends_with(kAsideSuffix)
+           && isHexDigits(name.substr(kAsidePrefix.size(), kDigits));
 }
 
 } // namespace zolvarin

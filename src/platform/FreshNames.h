@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zolvarin {
 
@@ -11,10 +12,15 @@ std::uint64_t freshNumber();
 
 // The number as sixteen lower-case hexadecimal digits.
 std::string hexDigits(std::uint64_t number);
+// Whether the text is lower-case hexadecimal digits only.
+bool isHexDigits(std::string_view digits);
 
 // The hidden name a moved file's source takes just before it is deleted, so
 // that a program opening the file's name from then on makes a new file
 // instead of writing into one that is about to go.
 std::string freshAsideName();
+// Whether a file has such a name: left behind where its deletion was cut
+// off, it is never taken for a file of the folder's own.
+bool isAsideName(std::string_view name);
 
 } // namespace zolvarin

@@ -123,6 +123,7 @@ public:
     }
 
     FileTraits traits() override { return m_traits; }
+    int descriptor() const override { return m_fd.get(); }
 
 private:
     FileDescriptor m_fd;
@@ -194,6 +195,8 @@ public:
             m_created = {};
         return m_fd.close();
     }
+
+    int descriptor() const override { return m_fd.get(); }
 
     bool isStillAt(const std::string &path) override
     {

@@ -27,6 +27,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit SettleLooks(std::chrono::milliseconds settleTime = kSettleTime);
+    virtual ~SettleLooks() = default;
 
     std::chrono::milliseconds settleTime() const { return m_settleTime(); }
     void setSettleTime(std::chrono::milliseconds settleTime)
@@ -41,8 +42,9 @@ public:
 
     // Whether the file named by `key` has looked as `stamp` for the settle
     // time; this look is remembered, and a file that has not settled is
-    // noted as passed over.
-    bool hasSettled(const std::string &key, const FileStamp &stamp);
+    // noted as passed over. A process that copies for another asks that
+    // one, whose looks span its sweeps.
+    virtual bool hasSettled(const std::string &key, const FileStamp &stamp);
 
     // Notes a file passed over that will have settled in `remaining` unless
     // it changes.

@@ -170,9 +170,10 @@ private:
         const std::string toFolder = IsShareFolder(parameters.toAddr) ? "Z:" : parameters.toAddr;
         // What a sweep that ended in an error noted is not this channel's.
         m_tools.passedOver.take();
-        const TransferContext context{m_tools.fileSystem, m_tools.clock,     m_tools.status,
-                                      m_tools.events,     m_tools.options,   m_tools.leftovers,
-                                      m_tools.passedOver};
+        const std::unique_ptr<ShareCopyWorkers> workers = shareCopyWorkers(parameters);
+        const TransferContext context{m_tools.fileSystem, m_tools.clock,      m_tools.status,
+                                      m_tools.events,     m_tools.options,    m_tools.leftovers,
+                                      m_tools.passedOver, workers.get()};
         FolderViews &from = m_tools.from;
         FolderViews &to = m_tools.to;
         RememberedSide fromShown(from);
@@ -206,6 +207,25 @@ private:
         logSide(u"    => \"From\":  Files=", fromShown, sizeLabel);
         logSide(u"    => \"To\":    Files=", toShown, sizeLabel);
         notePassedOver();
+    }
+
+    // Copies over a share run in workers with connections of their own,
+    // when the program has them and more than one is asked for.
+    std::unique_ptr<ShareCopyWorkers> shareCopyWorkers(const RunParameters &parameters) const
+    {
+        const ShareCopySetup &setup = m_tools.shareCopies;
+        if (parameters.mode == ChannelMode::View || setup.program.empty() || !setup.looks
+            || !setup.workers)
+            return nullptr;
+        std::vector<ShareBinding> shares;
+        if (IsShareFolder(parameters.fromAddr))
+            shares.push_back({'Y', ConnectedNetPath(parameters.fromAddr), parameters.fromPsw});
+        if (IsShareFolder(parameters.toAddr))
+            shares.push_back({'Z', ConnectedNetPath(parameters.toAddr), parameters.toPsw});
+        const int count = setup.workers();
+        if (shares.empty() || count <= 1)
+            return nullptr;
+        return std::make_unique<ShareCopyWorkers>(setup.program, count, *setup.looks, std::move(shares));
     }
 
     // Once per channel, file and reason: it holds at every sweep.

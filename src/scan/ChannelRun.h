@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/WindowPorts.h"
 #include "scan/ScanPorts.h"
+#include "smb/ShareCopyWorkers.h"
 #include "transfer/LeftoverTemporaries.h"
 #include "transfer/PassedOverFiles.h"
 
@@ -50,6 +51,8 @@ struct ChannelRunTools
     // Channel, reason and file of each file passed over that the activity
     // log has named.
     std::set<std::string> passOversLogged{};
+    // Where a sweep over a share gets workers that copy several files at once.
+    ShareCopySetup shareCopies{};
 };
 
 // How a run begins: after the one-second pause that lets a person see which

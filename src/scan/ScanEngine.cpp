@@ -58,6 +58,7 @@ ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
                  [this] { stop(); },
                  [this](const RunOutcome &outcome) { m_services.folder.recordRun(outcome); }}
 {
+    m_runTools.shareCopies = services.shareCopies;
 }
 
 void ScanEngine::start()

@@ -34,6 +34,7 @@ struct ScanServices
     FileSystem &fileSystem;
     NetDrives &netDrives;
     ScanFolder &folder;
+    ShareCopySetup shareCopies{};
 };
 
 // The scanning state with its period counters, the scan cycle driven by the

@@ -53,7 +53,8 @@ ScanServices ServiceProgram::scanServices()
             m_pump,
             m_fileAccess.fileSystem(),
             m_fileAccess.netDrives(),
-            static_cast<ScanFolder &>(*this)};
+            static_cast<ScanFolder &>(*this),
+            m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); })};
 }
 
 std::optional<int> ServiceProgram::start()

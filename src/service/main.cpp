@@ -1,3 +1,4 @@
+#include "smb/ShareCopyWorker.h"
 #include "smb/ShareFolderNotice.h"
 #include "service/ServiceProgram.h"
 #include "settings/CommandLine.h"
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
 {
     if (zolvarin::IsShareWatchCall(argc, argv))
         return zolvarin::WatchShareFolder(STDIN_FILENO, STDOUT_FILENO);
+    if (zolvarin::IsShareCopyCall(argc, argv))
+        return zolvarin::ServeShareCopies(STDIN_FILENO);
     QCoreApplication app(argc, argv);
     // The window's name: the same per-user data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Zolvarin"));

@@ -27,6 +27,10 @@ public:
     virtual int settleSeconds() const = 0;
     virtual void setSettleSeconds(int seconds) = 0;
 
+    // How many files a channel over a share copies at once.
+    virtual int shareTransfers() const = 0;
+    virtual void setShareTransfers(int transfers) = 0;
+
     virtual bool isChecked(Option option) const = 0;
     virtual void setChecked(Option option, bool checked) = 0;
     virtual void setEnabled(Option option, bool enabled) = 0;

@@ -22,6 +22,10 @@ constexpr const char *kInstantSection = "Instant";
 constexpr const char *kSettleTime = "SettleTime";
 constexpr int kDefaultSettleSeconds = 2;
 constexpr int kMostSettleSeconds = 600;
+constexpr const char *kSharesSection = "Shares";
+constexpr const char *kTransfers = "Transfers";
+constexpr int kDefaultTransfers = 4;
+constexpr int kMostTransfers = 16;
 
 // In the order they are loaded; saving writes YesProt right after them.
 constexpr Option kErrorAndAttributeOptions[] = {
@@ -70,6 +74,8 @@ void LoadSettings(const std::string &appDir, const IniFileText &file, SettingsCo
                         file.readBool(kInstantSection, keyOf(Option::InstantChannels)));
     const std::optional<int> settle = IniInteger(file.readStr(kInstantSection, kSettleTime));
     controls.setSettleSeconds(settle ? std::clamp(*settle, 0, kMostSettleSeconds) : kDefaultSettleSeconds);
+    const std::optional<int> transfers = IniInteger(file.readStr(kSharesSection, kTransfers));
+    controls.setShareTransfers(transfers ? std::clamp(*transfers, 1, kMostTransfers) : kDefaultTransfers);
 }
 
 void SaveSettings(const std::string &appDir, const SettingsControls &controls)
@@ -93,6 +99,9 @@ void SaveSettings(const std::string &appDir, const SettingsControls &controls)
     if (controls.settleSeconds() != kDefaultSettleSeconds
         || !ReadIniStr(file, kInstantSection, kSettleTime).empty())
         WriteIniInt(file, kInstantSection, kSettleTime, controls.settleSeconds());
+    if (controls.shareTransfers() != kDefaultTransfers
+        || !ReadIniStr(file, kSharesSection, kTransfers).empty())
+        WriteIniInt(file, kSharesSection, kTransfers, controls.shareTransfers());
 }
 
 void ApplyErrorOptionRule(SettingsControls &controls)

@@ -20,6 +20,8 @@ public:
     void setPeriodValue(int value) override { m_periodText = std::to_string(value); }
     int settleSeconds() const override { return m_settleSeconds; }
     void setSettleSeconds(int seconds) override { m_settleSeconds = seconds; }
+    int shareTransfers() const override { return m_shareTransfers; }
+    void setShareTransfers(int transfers) override { m_shareTransfers = transfers; }
     bool isChecked(Option option) const override;
     void setChecked(Option option, bool checked) override { m_checked[option] = checked; }
     // Nobody edits them here.
@@ -32,6 +34,7 @@ private:
     int m_unitIndex = 0;
     std::string m_periodText = "1";
     int m_settleSeconds = 2;
+    int m_shareTransfers = 4;
     std::map<Option, bool> m_checked;
     std::string m_logName;
 };

@@ -1,19 +1,8 @@
 #include "transfer/CopyGroup.h"
 
-#include "model/TextRules.h"
-
 #include <utility>
 
 namespace zolvarin {
-namespace {
-
-std::string caseless(std::string name)
-{
-    UpCaseStr1251(name);
-    return name;
-}
-
-} // namespace
 
 CopyGroup::CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSources, Limits limits)
     : m_fileSystem(fileSystem), m_folder(std::move(folder)), m_deleteSources(deleteSources),
@@ -22,12 +11,12 @@ CopyGroup::CopyGroup(FileSystem &fileSystem, std::string folder, bool deleteSour
 }
 
 void CopyGroup::add(const FileEntry &entry, std::string sourcePath, const FileStamp &sourceStamp,
-                    std::unique_ptr<TemporaryTarget> copy, std::uint32_t tick)
+                    std::unique_ptr<FinishedCopy> copy, std::uint32_t tick)
 {
     if (m_waiting.empty())
         m_firstTick = tick;
     m_bytes += entry.length;
-    m_caselessNames.insert(caseless(entry.name));
+    m_names.add(entry.name);
     m_waiting.push_back({entry, std::move(sourcePath), sourceStamp, std::move(copy)});
 }
 
@@ -40,13 +29,13 @@ bool CopyGroup::isDue(std::uint32_t tick) const
 
 bool CopyGroup::holdsNameLike(const std::string &name) const
 {
-    return m_caselessNames.contains(caseless(name));
+    return m_names.holdsNameLike(name);
 }
 
 std::vector<CopyGroup::Finished> CopyGroup::complete()
 {
     std::vector<Waiting> waiting = std::exchange(m_waiting, {});
-    m_caselessNames.clear();
+    m_names.clear();
     m_bytes = 0;
     std::vector<Finished> finished;
     finished.reserve(waiting.size());
@@ -54,6 +43,10 @@ std::vector<CopyGroup::Finished> CopyGroup::complete()
         return finished;
 
     const bool durable = m_fileSystem.flushContents(m_folder);
+    if (durable)
+        for (Waiting &file : waiting)
+            if (file.copy)
+                file.copy->prepareRename();
     for (Waiting &file : waiting) {
         const bool renamed = durable && (!file.copy || file.copy->rename());
         finished.push_back({std::move(file.entry), renamed ? Outcome::Copied : Outcome::Failed});

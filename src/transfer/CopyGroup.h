@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "transfer/TemporaryTarget.h"
+#include "transfer/CaselessNames.h"
+#include "transfer/FinishedCopy.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace zolvarin {
@@ -47,7 +47,7 @@ public:
     // says. A null copy stands for a target already in place that equals
     // the source: it is made durable like a copy, then its source deleted.
     void add(const FileEntry &entry, std::string sourcePath, const FileStamp &sourceStamp,
-             std::unique_ptr<TemporaryTarget> copy, std::uint32_t tick);
+             std::unique_ptr<FinishedCopy> copy, std::uint32_t tick);
     bool isDue(std::uint32_t tick) const;
     // Whether a waiting copy has this name as a share would compare it,
     // without regard to case: its target must be in place before another
@@ -66,7 +66,7 @@ private:
         FileEntry entry;
         std::string sourcePath;
         FileStamp sourceStamp;
-        std::unique_ptr<TemporaryTarget> copy;
+        std::unique_ptr<FinishedCopy> copy;
     };
 
     FileSystem &m_fileSystem;
@@ -74,7 +74,7 @@ private:
     bool m_deleteSources;
     Limits m_limits;
     std::vector<Waiting> m_waiting;
-    std::unordered_set<std::string> m_caselessNames;
+    CaselessNames m_names;
     std::int64_t m_bytes = 0;
     std::uint32_t m_firstTick = 0;
 };

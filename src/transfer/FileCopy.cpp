@@ -1,92 +1,15 @@
 #include "transfer/FileCopy.h"
 
 #include "platform/Encoding.h"
+#include "transfer/BlockCopy.h"
 #include "transfer/FolderPath.h"
 #include "transfer/TemporaryTarget.h"
 
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace zolvarin {
 namespace {
-
-constexpr std::size_t kBlockSize = 16384;
-
-// Halves go upward: 12.5 shows as 13. A length of zero or one that could not
-// be read has no percentage; such a copy ends at its first empty read, so it
-// shows as done.
-int roundedPercent(std::int64_t done, std::int64_t length)
-{
-    if (length <= 0)
-        return 100;
-    return int((done * 200 + length) / (2 * length));
-}
-
-// "Copy: N% "name"", rebuilt only when the percentage changes: most blocks
-// of a large file leave it as it is.
-class ProgressText
-{
-public:
-    explicit ProgressText(std::string_view name) : m_name(name) {}
-
-    // The file's name as shown.
-    const std::string &name() const { return m_name; }
-
-    const std::string &at(int percent)
-    {
-        if (percent != m_percent) {
-            m_percent = percent;
-            m_text = "Copy: " + std::to_string(percent) + "% \"" + m_name + '"';
-        }
-        return m_text;
-    }
-
-private:
-    std::string m_name;
-    int m_percent = -1;
-    std::string m_text;
-};
-
-// What a block loop hands each block to: the bytes it took, -1 on an error.
-// The loop's last block is empty.
-using BlockSink = std::function<std::int64_t(const char *data, std::size_t size)>;
-
-enum class Blocks {
-    Passed,        // every block taken whole, the source as it was when opened
-    Failed,        // a read failed or a block was not taken
-    SourceChanged, // read to its end, but it changed meanwhile: not read whole
-};
-
-// Reads the source to its end block by block, showing the progress and
-// dispatching the window's events around every block, and hands each block
-// to `take`.
-Blocks passBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
-                  const BlockSink &take)
-{
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    const std::int64_t length = source.length();
-    std::int64_t done = 0;
-    for (;;) {
-        context.events.processEvents();
-        const std::int64_t got = source.read(buffer.get(), kBlockSize);
-        if (got < 0)
-            return Blocks::Failed;
-        context.events.processEvents();
-        const std::int64_t put = take(buffer.get(), std::size_t(got));
-        if (put < 0)
-            return Blocks::Failed;
-        context.events.processEvents();
-        done += got;
-        context.status.setInfoProcess(progress.at(roundedPercent(done, length)));
-        context.status.setTime(context.clock.clockText());
-        context.events.processEvents();
-        if (put != got)
-            return Blocks::Failed;
-        if (got == 0)
-            return source.unchangedSinceOpen() ? Blocks::Passed : Blocks::SourceChanged;
-    }
-}
 
 // The source as a copy takes it, with the progress at 0 per cent shown
 // first; null when it cannot be opened or another program still writes it.
@@ -126,18 +49,24 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
     ProgressText progress(shownName(fileNamePart(sourcePath)));
     const std::unique_ptr<ReadableFile> source =
         openSourceShowingProgress(context, sourcePath, progress, sourceStamp);
-    if (!source)
-        return nullptr;
+    return source ? copyOpenedToTemporary(context, *source, progress, targetPath, existing) : nullptr;
+}
+
+std::unique_ptr<TemporaryTarget> copyOpenedToTemporary(const TransferContext &context,
+                                                       ReadableFile &source, ProgressText &progress,
+                                                       const std::string &targetPath,
+                                                       ExistingTarget existing)
+{
     // A name the To side cannot hold fails like a source that cannot be
     // opened, before anything is written.
     if (!context.fileSystem.canHoldPath(targetPath)) {
         context.passedOver.note(progress.name(), PassOverReason::NameNotHeld);
         return nullptr;
     }
-    const FileTraits traits = source->traits();
+    const FileTraits traits = source.traits();
     auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath, existing,
                                                     traits.permissions.value_or(kDefaultPermissions));
-    const Blocks copied = passBlocks(context, *source, progress, [&](const char *data, std::size_t size) {
+    const Blocks copied = passBlocks(context, source, progress, [&](const char *data, std::size_t size) {
         return size > 0 ? target->write(data, size) : 0;
     });
     if (copied == Blocks::SourceChanged)

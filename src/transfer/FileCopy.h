@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/BlockCopy.h"
 #include "transfer/TemporaryTarget.h"
 #include "transfer/TransferContext.h"
 
@@ -29,6 +30,13 @@ std::unique_ptr<TemporaryTarget> copyToTemporary(const TransferContext &context,
                                                  const std::string &sourcePath,
                                                  const std::string &targetPath, ExistingTarget existing,
                                                  FileStamp &sourceStamp);
+
+// The same copy from a source already opened, its progress shown as
+// `progress` says.
+std::unique_ptr<TemporaryTarget> copyOpenedToTemporary(const TransferContext &context,
+                                                       ReadableFile &source, ProgressText &progress,
+                                                       const std::string &targetPath,
+                                                       ExistingTarget existing);
 
 // Whether the target holds exactly what the source holds, the source taken
 // as a copy takes it. Lengths are compared first; the content is read only

@@ -99,8 +99,26 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
     context.leftovers.removeFrom(files, toFolder, folders.toIdentity());
 
     CopyGroup group(files, toFolder, transfer == Transfer::Move);
+    CopyWorkers *const workers = context.workers;
     const auto finishGroup = [&](bool dispatch) {
         showFinished(context, transfer, group.complete(), from, to, dispatch);
+    };
+    const auto join = [&](CopyWorkers::Done done) {
+        group.add(done.entry, std::move(done.sourcePath), done.sourceStamp, std::move(done.copy),
+                  context.clock.tickCount());
+    };
+    // Copies made elsewhere join the group in the order they were started,
+    // as they would have one by one.
+    const auto joinEnded = [&](bool wait) {
+        while (workers)
+            if (std::optional<CopyWorkers::Done> done = workers->takeOldest(context, wait)) {
+                if (!done->copy)
+                    continue;
+                join(std::move(*done));
+                if (group.isDue(context.clock.tickCount()))
+                    finishGroup(true);
+            } else
+                return;
     };
     try {
         FileEntry entry;
@@ -109,6 +127,8 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             const std::string target = toFolder + entry.nativeName;
             showClock(context);
             resetAttributesIfAsked(context, source);
+            if (workers && workers->holdsNameLike(entry.name))
+                joinEnded(true);
             if (group.holdsNameLike(entry.name))
                 finishGroup(true);
             // Moving, the same file already in place is a move cut off after
@@ -118,23 +138,32 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             if ((existing && (transfer == Transfer::Copy || existing->length != entry.length))
                 || folders.isOneFolder())
                 continue;
+            const ExistingTarget keep = overwrite ? ExistingTarget::Replace : ExistingTarget::Keep;
+            if (workers && !existing) {
+                workers->start(context, {entry, source, target, keep});
+                joinEnded(false);
+                continue;
+            }
+            joinEnded(true);
             FileStamp sourceStamp;
             std::unique_ptr<TemporaryTarget> copy;
             if (existing ? !files.isPlainFile(target) || files.isSameFile(source, target)
                                || !targetEqualsSource(context, source, target, sourceStamp)
-                         : !(copy = copyToTemporary(context, source, target,
-                                                    overwrite ? ExistingTarget::Replace
-                                                              : ExistingTarget::Keep,
-                                                    sourceStamp)))
+                         : !(copy = copyToTemporary(context, source, target, keep, sourceStamp)))
                 continue;
-            group.add(entry, source, sourceStamp, std::move(copy), context.clock.tickCount());
+            join({entry, source, sourceStamp, std::move(copy)});
             if (group.isDue(context.clock.tickCount()))
                 finishGroup(true);
         }
+        joinEnded(true);
         finishGroup(true);
     } catch (...) {
         // Whatever ends the sweep, what is already copied is finished first,
         // so nothing copied is lost or copied again.
+        if (workers)
+            for (CopyWorkers::Done &done : workers->stop())
+                if (done.copy)
+                    join(std::move(done));
         finishGroup(false);
         throw;
     }

@@ -1,6 +1,7 @@
 #include "transfer/MatchingFiles.h"
 
 #include "model/TextRules.h"
+#include "platform/FreshNames.h"
 #include "transfer/TemporaryName.h"
 
 namespace zolvarin {
@@ -25,7 +26,7 @@ bool MatchingFiles::next(FileEntry &entry)
 {
     while (m_enumeration->next(entry)) {
         if (entry.length > 0 && isPlainName(entry.nativeName) && !isTemporaryName(entry.nativeName)
-            && m_mask.matches(entry.name))
+            && !isAsideName(entry.nativeName) && m_mask.matches(entry.name))
             return true;
     }
     return false;

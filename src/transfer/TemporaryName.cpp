@@ -6,7 +6,6 @@
 #include <QString>
 #include <QSysInfo>
 
-#include <algorithm>
 #include <unistd.h>
 
 namespace zolvarin {
@@ -45,12 +44,6 @@ std::string_view digitsOf(std::string_view name)
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix))
         return {};
     return name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-}
-
-bool isHexDigits(std::string_view digits)
-{
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "transfer/FinishedCopy.h"
 #include "transfer/TemporaryName.h"
 
 #include <string>
@@ -22,7 +23,7 @@ enum class ExistingTarget {
 // whichever way the copy ends. Only a file this created is ever written,
 // renamed or deleted: whatever is found at a fresh name is left alone and
 // another name tried.
-class TemporaryTarget
+class TemporaryTarget : public FinishedCopy
 {
 public:
     // Raises IoError with the system's code when the target may not be
@@ -31,7 +32,7 @@ public:
     // new file's access bits, within the umask.
     TemporaryTarget(FileSystem &fileSystem, std::string targetPath, ExistingTarget existing,
                     std::uint32_t permissions);
-    ~TemporaryTarget();
+    ~TemporaryTarget() override;
     TemporaryTarget(const TemporaryTarget &) = delete;
     TemporaryTarget &operator=(const TemporaryTarget &) = delete;
 
@@ -40,11 +41,14 @@ public:
 
     // Hands the whole content to the file system; false when that failed.
     bool close();
+    // The open file's descriptor, for a process that writes the content;
+    // -1 where the file system has none.
+    int descriptor() const { return m_file->descriptor(); }
     // Renames the closed file over the target; the caller has made its
     // content durable first. False when the rename failed, the file at the
     // temporary name is no longer the one this wrote, or a file to keep is
     // at the target.
-    bool rename();
+    bool rename() override;
 
     const std::string &targetPath() const { return m_targetPath; }
     // The target's folder, as its path spells it.

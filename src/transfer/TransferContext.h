@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowPorts.h"
+#include "transfer/CopyWorkers.h"
 #include "transfer/LeftoverTemporaries.h"
 #include "transfer/PassedOverFiles.h"
 
@@ -12,7 +13,8 @@ namespace zolvarin {
 // clock, the window's status line, its event pump, the options as the window
 // shows them at the moment they are read, what the program remembers of its
 // To folders' leftovers from one run to the next, and where a sweep notes
-// the files it passes over for a reason of its own.
+// the files it passes over for a reason of its own; and, for a sweep over a
+// share, the processes that copy several files at once (none: one by one).
 struct TransferContext
 {
     FileSystem &fileSystem;
@@ -22,6 +24,7 @@ struct TransferContext
     const Options &options;
     LeftoverTemporaries &leftovers;
     PassedOverFiles &passedOver;
+    CopyWorkers *workers = nullptr;
 };
 
 } // namespace zolvarin

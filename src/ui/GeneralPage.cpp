@@ -56,7 +56,11 @@ GeneralPage::GeneralPage(QWidget *parent)
     column->addWidget(add(Option::InstantChannels, "CheckBoxInstant",
                           QStringLiteral(u"Сразу запускать канал, когда в \"Откуда\" появился файл"),
                           false));
-    column->addWidget(settleRow(options));
+    column->addWidget(spinRow(options, QStringLiteral(u"Файл считается дописанным, если не менялся, с:"),
+                              QStringLiteral("SpinEditSettle"), {0, 600}, 2, m_settleSpin));
+    column->addWidget(spinRow(options, QStringLiteral(u"Файлов, передаваемых с общей папкой одновременно:"),
+                              QStringLiteral("SpinEditShareTransfers"), {1, 16}, 4,
+                              m_shareTransfersSpin));
 
     auto *upperPart = new QHBoxLayout;
     upperPart->setSpacing(3);
@@ -69,19 +73,20 @@ GeneralPage::GeneralPage(QWidget *parent)
     page->addStretch(1);
 }
 
-QWidget *GeneralPage::settleRow(QWidget *parent)
+QWidget *GeneralPage::spinRow(QWidget *parent, const QString &label, const QString &name,
+                              std::pair<int, int> range, int value, QSpinBox *&spin)
 {
     auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral(u"Файл считается дописанным, если не менялся, с:"), row);
-    m_settleSpin = new QSpinBox(row);
-    m_settleSpin->setObjectName(QStringLiteral("SpinEditSettle"));
-    m_settleSpin->setRange(0, 600);
-    m_settleSpin->setValue(2);
-    label->setBuddy(m_settleSpin);
-    line->addWidget(label);
-    line->addWidget(m_settleSpin);
+    auto *caption = new QLabel(label, row);
+    spin = new QSpinBox(row);
+    spin->setObjectName(name);
+    spin->setRange(range.first, range.second);
+    spin->setValue(value);
+    caption->setBuddy(spin);
+    line->addWidget(caption);
+    line->addWidget(spin);
     line->addStretch(1);
     return row;
 }

@@ -27,14 +27,18 @@ public:
     QCheckBox *checkBox(Option option) const { return m_checkBoxes.at(option); }
     // Seconds a file nothing else proves finished must stay unchanged.
     QSpinBox *settleSpin() const { return m_settleSpin; }
+    QSpinBox *shareTransfersSpin() const { return m_shareTransfersSpin; }
 
 private:
-    QWidget *settleRow(QWidget *parent);
+    // A labelled spin box on a line of its own.
+    static QWidget *spinRow(QWidget *parent, const QString &label, const QString &name,
+                            std::pair<int, int> range, int value, QSpinBox *&spin);
 
     PeriodGroup *m_periodGroup;
     LogControls *m_logControls;
     std::map<Option, QCheckBox *> m_checkBoxes;
     QSpinBox *m_settleSpin = nullptr;
+    QSpinBox *m_shareTransfersSpin = nullptr;
 };
 
 } // namespace zolvarin

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,7 +95,9 @@ ScanWindow TForm1::scanWindow()
 ScanServices TForm1::scanServices()
 {
     return {m_collaborators.prompter,  m_collaborators.clock,    m_eventPump, m_eventPump,
-            m_fileAccess.fileSystem(), m_fileAccess.netDrives(), m_folder};
+            m_fileAccess.fileSystem(), m_fileAccess.netDrives(), m_folder,
+            m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); },
+                                     QFile::encodeName(m_collaborators.shareWatchProgram).toStdString())};
 }
 
 FolderGroup &TForm1::fromSide() const

@@ -48,6 +48,16 @@ void WindowSettings::setSettleSeconds(int seconds)
     m_page.settleSpin()->setValue(seconds);
 }
 
+int WindowSettings::shareTransfers() const
+{
+    return m_page.shareTransfersSpin()->value();
+}
+
+void WindowSettings::setShareTransfers(int transfers)
+{
+    m_page.shareTransfersSpin()->setValue(transfers);
+}
+
 bool WindowSettings::isChecked(Option option) const
 {
     return m_options.isOn(option);

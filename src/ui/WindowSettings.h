@@ -20,6 +20,8 @@ public:
     std::string periodText() const override;
     void setPeriodValue(int value) override;
     int settleSeconds() const override;
+    int shareTransfers() const override;
+    void setShareTransfers(int transfers) override;
     void setSettleSeconds(int seconds) override;
     bool isChecked(Option option) const override;
     void setChecked(Option option, bool checked) override;

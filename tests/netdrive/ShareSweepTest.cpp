@@ -1,102 +1,17 @@
-#include "SambaFixture.h"
+#include "ShareSweepFixture.h"
 #include "platform/Error.h"
-#include "platform/FileSystemRouter.h"
-#include "platform/LocalFileSystem.h"
 #include "platform/NetErrorCodes.h"
-#include "support/FakeClock.h"
-#include "support/RecordingPorts.h"
-#include "transfer/FolderSweeps.h"
 #include "transfer/TemporaryTarget.h"
 
 #include <algorithm>
 #include <fcntl.h>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
 namespace zolvarin::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Kills the server at the given event dispatch, in the middle of a copy.
-class KillingPump : public EventPump
-{
-public:
-    void processEvents() override
-    {
-        if (++dispatches == killAt && server)
-            server->kill();
-        if (onDispatch)
-            onDispatch();
-    }
-    std::function<void()> onDispatch;
-    SambaServer *server = nullptr;
-    int killAt = -1;
-    int dispatches = 0;
-};
-
-class ShareSweepTest : public SambaFixture
-{
-protected:
-    void SetUp() override
-    {
-        SambaFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        char pattern[] = "/tmp/zolvarin-local-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        localFolder = pattern;
-        fs::create_directories(server->shareFolder() / "IN");
-        fs::create_directories(server->shareFolder() / "OUT");
-    }
-
-    void TearDown() override { fs::remove_all(localFolder); }
-
-    void copy(bool move, const std::string &from, const std::string &to, const std::string &mask)
-    {
-        auto sweep = move ? &MoveFolder : &CopyFolder;
-        sweep(context, true, from, to, mask, fromList, toList, fromCount, toCount, fromSize, toSize);
-    }
-
-    static std::map<std::string, std::string> contents(const fs::path &folder)
-    {
-        std::map<std::string, std::string> files;
-        for (const auto &item : fs::directory_iterator(folder)) {
-            if (!item.is_regular_file())
-                continue;
-            std::ifstream in(item.path(), std::ios::binary);
-            std::ostringstream content;
-            content << in.rdbuf();
-            files[item.path().filename().string()] = content.str();
-        }
-        return files;
-    }
-
-    std::uint32_t attributesOnShare(const std::string &name)
-    {
-        FileEntry entry;
-        for (auto files = table.share('Y')->enumerate("\\"); files->next(entry);)
-            if (entry.name == name)
-                return entry.attributes;
-        ADD_FAILURE() << name << " not on the share";
-        return 0;
-    }
-
-    fs::path localFolder;
-    LocalFileSystem local;
-    FileSystemRouter router{table, local};
-    FakeClock clock;
-    RecordingStatusLine status;
-    KillingPump pump;
-    FixedOptions options;
-    LeftoverTemporaries leftovers;
-    PassedOverFiles passedOver;
-    TransferContext context{router, clock, status, pump, options, leftovers, passedOver};
-    RecordingFileList fromList, toList;
-    RecordingTextField fromCount, toCount, fromSize, toSize;
-};
+using ShareSweepTest = ShareSweepFixture;
 
 TEST_F(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchive)
 {

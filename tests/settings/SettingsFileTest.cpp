@@ -171,6 +171,28 @@ TEST_F(SettingsFileTest, TheSettleTimeIsWrittenOnceChangedAndReadWithinItsRange)
         EXPECT_EQ(loaded(std::string("[Instant]\r\nSettleTime=") + value + "\r\n").settle, seconds) << value;
 }
 
+TEST_F(SettingsFileTest, TheShareTransfersAreWrittenOnceChangedAndReadWithinTheirRange)
+{
+    FakeSettingsControls controls = loaded("[ANY]\r\nAutoStart=0\r\n");
+    EXPECT_EQ(controls.transfers, 4) << "missing: the default";
+    SaveSettings(appDir(), controls);
+    EXPECT_EQ(folder.read("Zolvarin.ini").find("Transfers"), std::string::npos);
+
+    controls.transfers = 1;
+    SaveSettings(appDir(), controls);
+    EXPECT_NE(folder.read("Zolvarin.ini").find("[Shares]\r\nTransfers=1\r\n"), std::string::npos);
+    EXPECT_EQ(loaded(folder.read("Zolvarin.ini")).transfers, 1);
+
+    const struct
+    {
+        const char *value;
+        int transfers;
+    } stored[] = {{"0", 1}, {"8", 8}, {"100", 16}, {"many", 4}};
+    for (const auto &[value, transfers] : stored)
+        EXPECT_EQ(loaded(std::string("[Shares]\r\nTransfers=") + value + "\r\n").transfers, transfers)
+            << value;
+}
+
 TEST_F(SettingsFileTest, APeriodTextThatIsNotAnIntegerIsSavedAsOne)
 {
     FakeSettingsControls controls;

@@ -18,6 +18,8 @@ public:
     std::string periodText() const override { return period; }
     void setPeriodValue(int value) override { period = std::to_string(value); }
     int settleSeconds() const override { return settle; }
+    int shareTransfers() const override { return transfers; }
+    void setShareTransfers(int value) override { transfers = value; }
     void setSettleSeconds(int seconds) override { settle = seconds; }
     bool isChecked(Option option) const override { return checked.at(option); }
     void setChecked(Option option, bool on) override { checked[option] = on; }
@@ -34,6 +36,7 @@ public:
     int unit = 0;
     std::string period = "5";
     int settle = 2;
+    int transfers = 4;
     std::map<Option, bool> checked{
         {Option::AutoStart, false},     {Option::QBefore, false},         {Option::DetailMessErr, false},
         {Option::YesStopIfError, true}, {Option::OffChanIfErr, false},    {Option::ResetAttrFiles, true},

@@ -115,6 +115,9 @@ TEST_F(FolderSweeps, CopyTreatsNonEmptyMatchingFilesOnly)
     tree.write("in/empty.txt", "");
     tree.write("in/sub.txt/inner.txt", "in a subfolder");
     ASSERT_EQ(mkfifo(tree.path("in/pipe.txt").c_str(), 0644), 0);
+    // What a copy or a deletion cut off leaves under a name of ours.
+    tree.write("in/.zolvarin-0123456789abcdef.part", "a copy's leftover");
+    tree.write("in/.zolvarin-0123456789abcdef.deleting", "a deletion's leftover");
 
     copy(true);
 
