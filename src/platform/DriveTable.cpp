@@ -7,6 +7,11 @@ bool DriveTable::isDriveLetter(char letter)
     return slot(letter) >= 0;
 }
 
+bool DriveTable::isDrivePath(const std::string &path)
+{
+    return path.size() >= 2 && path[1] == ':' && isDriveLetter(path[0]);
+}
+
 int DriveTable::slot(char letter)
 {
     switch (letter) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace zolvarin {
 
@@ -15,6 +16,8 @@ class DriveTable
 {
 public:
     static bool isDriveLetter(char letter);
+    // Whether the path lies under one of the two drives ("Y:\A.TXT", "z:").
+    static bool isDrivePath(const std::string &path);
 
     // Replaces whatever was bound to the letter.
     void bind(char letter, std::unique_ptr<FileSystem> share);

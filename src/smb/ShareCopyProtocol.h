@@ -15,19 +15,19 @@ namespace zolvarin {
 // run into the next, and a descriptor can ride along with one.
 enum class WorkerCall : char {
     // sweep to worker
-    Shares = 'S',   // drive letter, share, password; repeated
-    Copy = 'C',     // id, source, target ("" = the descriptor sent with
-                    // Target), existing, modified time; a local source's
-                    // descriptor rides along
-    Settled = 'L',  // id, 1 when the file looked at has settled
-    Target = 'T',   // id; the local target's descriptor rides along
-    Abandon = 'A',  // id: no local target, the copy ends unmade
-    Rename = 'R',   // id
-    Drop = 'D',     // id: delete the temporary file, unrenamed
-    Cancel = 'X',   // end the copy under way between blocks
+    Shares = 'S',  // drive letter, share, password; repeated
+    Copy = 'C',    // id, source, target ("" = the descriptor sent with
+                   // Target), existing, modified time; a local source's
+                   // descriptor rides along
+    Settled = 'L', // 1 when the file looked at has settled
+    Target = 'T',  // id; the local target's descriptor rides along
+    Abandon = 'A', // id: no local target, the copy ends unmade
+    Rename = 'R',  // id
+    Drop = 'D',    // id: delete the temporary file, unrenamed
+    Cancel = 'X',  // end the copy under way between blocks
     // worker to sweep
     Ready = 'h',    // connected to every share
-    Look = 'l',     // id, the file's key and stamp: has it settled?
+    Look = 'l',     // the file's key and stamp: has it settled?
     Opened = 'o',   // id, the source's modified time: send its local target
     Progress = 'p', // id, the progress text
     Ended = 'd',    // id, outcome, error code, source stamp, modified time

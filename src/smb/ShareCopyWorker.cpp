@@ -27,8 +27,7 @@ namespace {
 
 // The sweep asked for the copy under way to end, or is gone.
 class CopyCancelled : public std::exception
-{
-};
+{};
 
 // The sweep's end of the socket, with the messages that came while an
 // answer was awaited.
@@ -239,10 +238,12 @@ private:
         const std::string &id = order.text(0);
         const std::string &sourcePath = order.text(1);
         const std::string &targetPath = order.text(2);
-        const ExistingTarget existing = order.text(3) == "K" ? ExistingTarget::Keep : ExistingTarget::Replace;
+        const ExistingTarget existing =
+            order.text(3) == "K" ? ExistingTarget::Keep : ExistingTarget::Replace;
         m_ports.startCopy(id);
         PassedOverFiles passedOver;
-        const TransferContext context{m_files, m_clock, m_ports, m_ports, m_ports, m_leftovers, passedOver};
+        const TransferContext context{m_files, m_clock,     m_ports,   m_ports,
+                                      m_ports, m_leftovers, passedOver};
         ProgressText progress(shownName(fileNamePart(sourcePath)));
 
         std::unique_ptr<ReadableFile> source;
@@ -283,9 +284,10 @@ private:
         if (answer.call == WorkerCall::Abandon)
             return;
         const FileDescriptor target(answer.descriptor);
-        const Blocks copied = passBlocks(context, source, progress, [&](const char *data, std::size_t size) {
-            return writeAll(target.get(), data, size);
-        });
+        const Blocks copied =
+            passBlocks(context, source, progress, [&](const char *data, std::size_t size) {
+                return writeAll(target.get(), data, size);
+            });
         ended(id,
               copied == Blocks::Passed          ? WorkerOutcome::Copied
               : copied == Blocks::SourceChanged ? WorkerOutcome::SourceChanged

@@ -29,11 +29,6 @@ constexpr int kDispatchEveryMs = 20;
 // How long workers have to delete their leftovers and end.
 constexpr auto kEndingTime = std::chrono::seconds(10);
 
-bool onShare(const std::string &path)
-{
-    return path.size() >= 2 && path[1] == ':' && DriveTable::isDriveLetter(char(path[0] & ~0x20));
-}
-
 } // namespace
 
 struct ShareCopyWorkers::Job
@@ -139,8 +134,10 @@ void ShareCopyWorkers::start(const TransferContext &context, Order order)
     job->order = std::move(order);
     job->done.entry = job->order.entry;
     job->done.sourcePath = job->order.sourcePath;
-    Worker *worker = onShare(job->order.sourcePath) || onShare(job->order.targetPath) ? freeWorker()
-                                                                                      : nullptr;
+    Worker *worker =
+        DriveTable::isDrivePath(job->order.sourcePath) || DriveTable::isDrivePath(job->order.targetPath)
+            ? freeWorker()
+            : nullptr;
     if (worker)
         send(context, *worker, job);
     else
@@ -202,13 +199,15 @@ ShareCopyWorkers::Worker *ShareCopyWorkers::startWorker()
     return m_workers.back().get();
 }
 
-void ShareCopyWorkers::send(const TransferContext &context, Worker &worker, const std::shared_ptr<Job> &job)
+void ShareCopyWorkers::send(const TransferContext &context, Worker &worker,
+                            const std::shared_ptr<Job> &job)
 {
     const Order &order = job->order;
     WorkerMessage copy{WorkerCall::Copy,
-                       {job->id, order.sourcePath, onShare(order.targetPath) ? order.targetPath : "",
+                       {job->id, order.sourcePath,
+                        DriveTable::isDrivePath(order.targetPath) ? order.targetPath : "",
                         order.existing == ExistingTarget::Keep ? "K" : "R"}};
-    if (!onShare(order.sourcePath)) {
+    if (!DriveTable::isDrivePath(order.sourcePath)) {
         // Opened and proved here, where the folder's watch and the looks are.
         int error = 0;
         job->localSource = context.fileSystem.openSource(order.sourcePath, error);
@@ -299,7 +298,8 @@ void ShareCopyWorkers::listen(int timeoutMs, bool dispatch)
             Worker &worker = *speakers[index];
             bool gone = false;
             while (worker.alive())
-                if (std::optional<WorkerMessage> message = receiveWaitingMessage(worker.socket.get(), gone))
+                if (std::optional<WorkerMessage> message =
+                        receiveWaitingMessage(worker.socket.get(), gone))
                     hear(worker, std::move(*message));
                 else
                     break;
@@ -317,28 +317,20 @@ void ShareCopyWorkers::hear(Worker &worker, WorkerMessage message)
 {
     const FileDescriptor unexpected(message.descriptor);
     switch (message.call) {
-    case WorkerCall::Ready:
-        worker.ready = true;
-        break;
+    case WorkerCall::Ready: worker.ready = true; break;
     case WorkerCall::Look:
         sendMessage(worker.socket.get(),
-                    {WorkerCall::Settled, {m_looks.hasSettled(message.text(0), stampAt(message, 1)) ? "1" : "0"}});
+                    {WorkerCall::Settled,
+                     {m_looks.hasSettled(message.text(0), stampAt(message, 1)) ? "1" : "0"}});
         break;
-    case WorkerCall::Opened:
-        openLocalTarget(worker, message);
-        break;
+    case WorkerCall::Opened: openLocalTarget(worker, message); break;
     case WorkerCall::Progress:
         if (worker.job)
             worker.job->progress = message.text(1);
         break;
-    case WorkerCall::Ended:
-        ended(worker, message);
-        break;
-    case WorkerCall::Renamed:
-        worker.renames[message.text(0)] = message.number(1) == 1;
-        break;
-    default:
-        break;
+    case WorkerCall::Ended: ended(worker, message); break;
+    case WorkerCall::Renamed: worker.renames[message.text(0)] = message.number(1) == 1; break;
+    default: break;
     }
 }
 
@@ -354,11 +346,12 @@ void ShareCopyWorkers::openLocalTarget(Worker &worker, const WorkerMessage &mess
     }
     try {
         // Shares carry no access bits: the new file gets the defaults.
-        job->localTarget = std::make_unique<TemporaryTarget>(m_context->fileSystem, job->order.targetPath,
-                                                             job->order.existing, kDefaultPermissions);
+        job->localTarget = std::make_unique<TemporaryTarget>(
+            m_context->fileSystem, job->order.targetPath, job->order.existing, kDefaultPermissions);
         if (job->localTarget->descriptor() < 0)
             throw IoError(EBADF, job->order.targetPath);
-        sendMessage(worker.socket.get(), {WorkerCall::Target, {job->id}, job->localTarget->descriptor()});
+        sendMessage(worker.socket.get(),
+                    {WorkerCall::Target, {job->id}, job->localTarget->descriptor()});
     } catch (const IoError &) {
         job->error = std::current_exception();
         job->localTarget.reset();
@@ -416,8 +409,7 @@ void ShareCopyWorkers::ended(Worker &worker, const WorkerMessage &message)
     case WorkerOutcome::Error:
         job->error = std::make_exception_ptr(IoError(int(message.number(2)), job->order.targetPath));
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -1,9 +1,9 @@
+#include "smb/ShareCopyWorkers.h"
 #include "ShareSweepFixture.h"
 #include "platform/Error.h"
 #include "platform/NetErrorCodes.h"
 #include "scan/CutShortPump.h"
 #include "smb/ShareCopyWorker.h"
-#include "smb/ShareCopyWorkers.h"
 #include "support/ServiceProcess.h"
 #include "transfer/TemporaryName.h"
 
@@ -30,8 +30,8 @@ protected:
 
     void startWorkers(int count)
     {
-        workers = std::make_unique<ShareCopyWorkers>(ServiceProcess::serviceProgram(), count, *settleLooks,
-                                                     shares);
+        workers = std::make_unique<ShareCopyWorkers>(ServiceProcess::serviceProgram(), count,
+                                                     *settleLooks, shares);
         context.workers = workers.get();
     }
 
@@ -73,7 +73,8 @@ protected:
             pid_t parent = 0;
             fields >> state >> parent;
             const std::string command = fileText("/proc/" + std::to_string(pid) + "/cmdline");
-            if (parent == getpid() && state != "Z" && command.find(kShareCopyArgument) != std::string::npos)
+            if (parent == getpid() && state != "Z"
+                && command.find(kShareCopyArgument) != std::string::npos)
                 found.push_back(pid);
         }
         return found;
@@ -101,8 +102,7 @@ struct Direction
 
 class ShareCopyWorkersDirectionTest : public ShareCopyWorkersTest,
                                       public testing::WithParamInterface<Direction>
-{
-};
+{};
 
 TEST_P(ShareCopyWorkersDirectionTest, EveryFileArrivesWholeAndIsListedAsOneByOne)
 {
