@@ -24,6 +24,7 @@ enum class WorkerCall : char {
     Abandon = 'A', // id: no local target, the copy ends unmade
     Rename = 'R',  // id
     Drop = 'D',    // id: delete the temporary file, unrenamed
+    DeleteSource = 'E', // id, the moved file's source and its stamp
     Cancel = 'X',  // end the copy under way between blocks
     // worker to sweep
     Ready = 'h',    // connected to every share
@@ -32,6 +33,7 @@ enum class WorkerCall : char {
     Progress = 'p', // id, the progress text
     Ended = 'd',    // id, outcome, error code, source stamp, modified time
     Renamed = 'r',  // id, 1 when renamed
+    SourceDeleted = 'e', // id, 1 when the source is gone
 };
 
 enum class WorkerOutcome : char {

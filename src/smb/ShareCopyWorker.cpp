@@ -209,6 +209,10 @@ public:
                 rename(message->text(0));
             else if (message->call == WorkerCall::Drop)
                 m_copies.erase(message->text(0));
+            else if (message->call == WorkerCall::DeleteSource)
+                m_link.send(WorkerCall::SourceDeleted,
+                            {message->text(0),
+                             m_files.deleteSource(message->text(1), stampAt(*message, 2)) ? "1" : "0"});
             else if (message->descriptor >= 0)
                 close(message->descriptor);
         }

@@ -52,50 +52,79 @@ struct ShareCopyWorkers::Worker
     FileDescriptor socket;
     bool ready = false; // it reached every share
     std::shared_ptr<Job> job;
-    // Answers to renames asked for, by copy.
-    std::map<std::string, bool> renames;
+    // Answers to renames and deletions asked for, by kind and copy.
+    std::map<std::pair<WorkerCall, std::string>, bool> answers;
 
     bool alive() const { return socket.get() >= 0; }
 };
 
-// A copy a worker made and keeps under its temporary name until the group
-// has it renamed, or deleted when it goes unrenamed.
-class ShareCopyWorkers::WorkerTemporary : public FinishedCopy
+// A copy a worker made: kept by the worker under its temporary name until
+// the group has it renamed (deleted when it goes unrenamed), or a local
+// target the worker wrote, renamed here. A moved source on a share is
+// deleted by the worker too, side by side with the others' deletions.
+class ShareCopyWorkers::WorkerCopy : public FinishedCopy
 {
 public:
-    WorkerTemporary(ShareCopyWorkers &workers, Worker &worker, std::string id)
-        : m_workers(workers), m_worker(worker), m_id(std::move(id))
+    WorkerCopy(ShareCopyWorkers &workers, Worker &worker, std::string id,
+               std::unique_ptr<TemporaryTarget> localTarget = nullptr)
+        : m_workers(workers), m_worker(worker), m_id(std::move(id)), m_localTarget(std::move(localTarget))
     {
     }
 
-    ~WorkerTemporary() override
+    ~WorkerCopy() override
     {
-        if (m_asked && !m_answered)
+        // No answer outlives its question.
+        if (m_renameAsked && !m_renameAnswered)
             rename();
-        else if (!m_asked && m_worker.alive())
+        if (m_deletionAsked && !m_deletionAnswered)
+            sourceDeleted();
+        if (!m_localTarget && !m_renameAsked && m_worker.alive())
             sendMessage(m_worker.socket.get(), {WorkerCall::Drop, {m_id}});
     }
 
     void prepareRename() override
     {
-        if (!m_asked && m_worker.alive())
+        if (m_localTarget || m_renameAsked)
+            return;
+        if (m_worker.alive())
             sendMessage(m_worker.socket.get(), {WorkerCall::Rename, {m_id}});
-        m_asked = true;
+        m_renameAsked = true;
     }
 
     bool rename() override
     {
+        if (m_localTarget)
+            return m_localTarget->rename();
         prepareRename();
-        m_answered = true;
-        return m_workers.renamed(m_worker, m_id);
+        m_renameAnswered = true;
+        return m_workers.answer(m_worker, WorkerCall::Renamed, m_id);
+    }
+
+    bool askSourceDeletion(const std::string &path, const FileStamp &stamp) override
+    {
+        if (!DriveTable::isDrivePath(path) || !m_worker.alive())
+            return false;
+        std::vector<std::string> fields{m_id, path};
+        appendStamp(fields, stamp);
+        m_deletionAsked = sendMessage(m_worker.socket.get(), {WorkerCall::DeleteSource, std::move(fields)});
+        return m_deletionAsked;
+    }
+
+    bool sourceDeleted() override
+    {
+        m_deletionAnswered = true;
+        return m_workers.answer(m_worker, WorkerCall::SourceDeleted, m_id);
     }
 
 private:
     ShareCopyWorkers &m_workers;
     Worker &m_worker;
     std::string m_id;
-    bool m_asked = false;
-    bool m_answered = false;
+    std::unique_ptr<TemporaryTarget> m_localTarget;
+    bool m_renameAsked = false;
+    bool m_renameAnswered = false;
+    bool m_deletionAsked = false;
+    bool m_deletionAnswered = false;
 };
 
 ShareCopyWorkers::ShareCopyWorkers(std::string program, int workers, SettleLooks &looks,
@@ -329,7 +358,10 @@ void ShareCopyWorkers::hear(Worker &worker, WorkerMessage message)
             worker.job->progress = message.text(1);
         break;
     case WorkerCall::Ended: ended(worker, message); break;
-    case WorkerCall::Renamed: worker.renames[message.text(0)] = message.number(1) == 1; break;
+    case WorkerCall::Renamed:
+    case WorkerCall::SourceDeleted:
+        worker.answers[{message.call, message.text(0)}] = message.number(1) == 1;
+        break;
     default: break;
     }
 }
@@ -387,7 +419,7 @@ void ShareCopyWorkers::ended(Worker &worker, const WorkerMessage &message)
                 return;
             }
             job->done.sourceStamp = localSource->stampAtOpen();
-            job->done.copy = std::make_unique<WorkerTemporary>(*this, worker, job->id);
+            job->done.copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
         } else {
             job->done.sourceStamp = stampAt(message, 3);
             if (localTarget) {
@@ -395,9 +427,10 @@ void ShareCopyWorkers::ended(Worker &worker, const WorkerMessage &message)
                 traits.modified = timeAt(message, 6);
                 localTarget->keepTraits(traits);
                 if (localTarget->close())
-                    job->done.copy = std::move(localTarget);
+                    job->done.copy =
+                        std::make_unique<WorkerCopy>(*this, worker, job->id, std::move(localTarget));
             } else
-                job->done.copy = std::make_unique<WorkerTemporary>(*this, worker, job->id);
+                job->done.copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
         }
         return;
     case WorkerOutcome::NameNotHeld:
@@ -437,13 +470,13 @@ void ShareCopyWorkers::showProgress()
         }
 }
 
-bool ShareCopyWorkers::renamed(Worker &worker, const std::string &id)
+bool ShareCopyWorkers::answer(Worker &worker, WorkerCall call, const std::string &id)
 {
     for (;;) {
-        if (const auto answer = worker.renames.find(id); answer != worker.renames.end()) {
-            const bool done = answer->second;
-            worker.renames.erase(answer);
-            return done;
+        if (const auto found = worker.answers.find({call, id}); found != worker.answers.end()) {
+            const bool yes = found->second;
+            worker.answers.erase(found);
+            return yes;
         }
         if (!worker.alive())
             return false;

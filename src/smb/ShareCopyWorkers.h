@@ -57,7 +57,7 @@ public:
 private:
     struct Worker;
     struct Job;
-    class WorkerTemporary;
+    class WorkerCopy;
 
     Worker *freeWorker();
     Worker *startWorker();
@@ -72,7 +72,9 @@ private:
     void ended(Worker &worker, const WorkerMessage &message);
     void lost(Worker &worker);
     void showProgress();
-    bool renamed(Worker &worker, const std::string &id);
+    // The worker's yes or no to the question `call` answers for a copy;
+    // no once the worker is gone.
+    bool answer(Worker &worker, WorkerCall call, const std::string &id);
 
     std::string m_program;
     std::size_t m_most;

@@ -55,10 +55,17 @@ std::vector<CopyGroup::Finished> CopyGroup::complete()
     // lose the file: the sources wait for the folder.
     if (!m_fileSystem.flushFolder(m_folder) || !m_deleteSources)
         return finished;
+    std::vector<bool> askedElsewhere(waiting.size());
+    for (std::size_t index = 0; index < waiting.size(); ++index)
+        askedElsewhere[index] = finished[index].outcome == Outcome::Copied && waiting[index].copy
+                                && waiting[index].copy->askSourceDeletion(waiting[index].sourcePath,
+                                                                          waiting[index].sourceStamp);
     for (std::size_t index = 0; index < waiting.size(); ++index) {
         // A source written to since its copy holds more than the target.
+        const Waiting &file = waiting[index];
         if (finished[index].outcome == Outcome::Copied
-            && m_fileSystem.deleteSource(waiting[index].sourcePath, waiting[index].sourceStamp))
+            && (askedElsewhere[index] ? file.copy->sourceDeleted()
+                                      : m_fileSystem.deleteSource(file.sourcePath, file.sourceStamp)))
             finished[index].outcome = Outcome::Moved;
     }
     return finished;

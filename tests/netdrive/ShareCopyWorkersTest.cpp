@@ -49,10 +49,13 @@ protected:
                 << std::string(size + std::size_t(index), char('a' + index % 26));
     }
 
+    // Empty when it cannot be read: a process may end while it is looked at.
     static std::string fileText(const std::string &path)
     {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // This process's children in the copying mode.
