@@ -43,32 +43,37 @@ FileEntry entryOf(std::string_view nativeName, const struct stat &info)
 class LocalEnumeration : public FileEnumeration
 {
 public:
-    explicit LocalEnumeration(DIR *dir) : m_dir(dir), m_privileged(bypassesFilePermissions()) {}
-    ~LocalEnumeration() override
+    explicit LocalEnumeration(DIR *dir)
+        : m_dir(dir, [](DIR *open) {
+              if (open)
+                  closedir(open);
+          }),
+          m_privileged(bypassesFilePermissions())
     {
-        if (m_dir)
-            closedir(m_dir);
     }
-    LocalEnumeration(const LocalEnumeration &) = delete;
-    LocalEnumeration &operator=(const LocalEnumeration &) = delete;
 
     bool next(FileEntry &entry) override
     {
         while (m_dir) {
-            const dirent *item = readdir(m_dir);
+            const dirent *item = readdir(m_dir.get());
             if (!item)
                 return false;
             if (!mayBeRegular(item->d_type))
                 continue;
             struct stat info;
-            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
-                || !linkOwnerAllows(dirfd(m_dir), item->d_name, item->d_type, info, m_privileged))
+            if (fstatat(folderFd(), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
+                || !linkOwnerAllows(folderFd(), item->d_name, item->d_type, info, m_privileged))
                 continue;
             entry = entryOf(item->d_name, info);
             return true;
         }
         return false;
     }
+
+    // The folder being listed; -1 when it could not be opened.
+    int folderFd() const { return m_dir ? dirfd(m_dir.get()) : -1; }
+    // Expires when the listing closes its folder.
+    std::weak_ptr<const void> heldOpen() const { return m_dir; }
 
 private:
     // Spares a stat call for what is certainly not a file; links and
@@ -78,7 +83,7 @@ private:
         return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
     }
 
-    DIR *m_dir;
+    std::shared_ptr<DIR> m_dir;
     bool m_privileged;
 };
 
@@ -250,7 +255,7 @@ constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 } // namespace
 
 LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbes probes)
-    : m_looks(std::move(looks)), m_probes(probes)
+    : m_looks(std::move(looks)), m_probes(probes), m_mounts(probes.onNetworkMount)
 {
 }
 
@@ -261,7 +266,10 @@ std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &f
     // unseen; with CAP_LEASE every source has its lease and no watch is kept.
     if (!mayLeaseAnyFile())
         m_witness.watch(folder);
-    return std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
+    auto enumeration = std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
+    if (enumeration->folderFd() >= 0)
+        m_mounts.rememberFolder(enumeration->folderFd(), enumeration->heldOpen());
+    return enumeration;
 }
 
 std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
@@ -379,7 +387,7 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &pat
 LocalFileSystem::WriterProof LocalFileSystem::writerProof(const std::string &path, int fd,
                                                           const struct stat &info)
 {
-    const bool network = m_probes.onNetworkMount(fd);
+    const bool network = m_mounts.isNetwork(fd, info);
     const ReadLease lease = m_probes.takeLease(fd);
     if (network)
         return m_looks->hasSettled(path, stampOf(info))

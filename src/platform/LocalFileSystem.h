@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/MountKind.h"
 #include "platform/SettleLooks.h"
 #include "platform/WriterProof.h"
 #include "platform/WriterWitness.h"
@@ -53,6 +54,7 @@ private:
 
     std::shared_ptr<SettleLooks> m_looks;
     SourceProbes m_probes;
+    MountKind m_mounts;
     WriterWitness m_witness;
 };
 
