@@ -157,10 +157,11 @@ constexpr off_t kWritebackStep = 8 * 1024 * 1024;
 class LocalWritableFile : public WritableFile
 {
 public:
-    explicit LocalWritableFile(int fd) : m_fd(fd) {}
+    LocalWritableFile(int fd, bool mayGiveAway) : m_fd(fd), m_mayGiveAway(mayGiveAway) {}
 
     std::int64_t write(const char *data, std::size_t size) override
     {
+        m_created = {};
         std::size_t done = 0;
         while (done < size) {
             const ssize_t put = ::write(m_fd.get(), data + done, size - done);
@@ -180,13 +181,19 @@ public:
 
     void keepTraits(const FileTraits &source) override
     {
-        // As cp -p: a file system without owners (vfat) leaves the file
-        // root's, with the source's bits all the same.
-        if (source.owner && source.group && geteuid() == 0)
-            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
         if (source.modified) {
             const timespec times[2] = {{0, UTIME_OMIT}, *source.modified};
             futimens(m_fd.get(), times);
+        }
+        // As cp -p: a file system without owners (vfat) leaves the file
+        // root's, with the source's bits all the same. The file as it now
+        // stands is what close() keeps for the check before the rename,
+        // unless a change of owner moves its change time once more.
+        if (!source.owner || !source.group || !m_mayGiveAway || fstat(m_fd.get(), &m_created) != 0)
+            m_created = {};
+        else if (m_created.st_uid != *source.owner || m_created.st_gid != *source.group) {
+            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
+            m_created = {};
         }
     }
 
@@ -195,7 +202,7 @@ public:
         if (m_writebackStart > 0)
             startWriteback();
         // Taken from the file itself, for the check before it is renamed.
-        if (fstat(m_fd.get(), &m_created) != 0)
+        if (m_created.st_ino == 0 && fstat(m_fd.get(), &m_created) != 0)
             m_created = {};
         return m_fd.close();
     }
@@ -217,8 +224,10 @@ private:
     }
 
     FileDescriptor m_fd;
+    bool m_mayGiveAway;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
+    // The file as last looked at; st_ino 0 when it may have changed since.
     struct stat m_created
     {};
 };
@@ -255,7 +264,8 @@ constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 } // namespace
 
 LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbes probes)
-    : m_looks(std::move(looks)), m_probes(probes), m_mounts(probes.onNetworkMount)
+    : m_looks(std::move(looks)), m_probes(probes), m_mounts(probes.onNetworkMount),
+      m_mayGiveAway(geteuid() == 0)
 {
 }
 
@@ -452,7 +462,7 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, s
         error = errno;
         return nullptr;
     }
-    return std::make_unique<LocalWritableFile>(fd);
+    return std::make_unique<LocalWritableFile>(fd, m_mayGiveAway);
 }
 
 std::optional<FileStamp> LocalFileSystem::leftoverStamp(const std::string &path)

@@ -55,6 +55,9 @@ private:
     std::shared_ptr<SettleLooks> m_looks;
     SourceProbes m_probes;
     MountKind m_mounts;
+    // Whether new files may be given their source's owner: asked once, as
+    // the program never changes whose it is while it copies.
+    bool m_mayGiveAway;
     WriterWitness m_witness;
 };
 
