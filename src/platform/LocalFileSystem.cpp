@@ -111,20 +111,29 @@ public:
             if (!leaseHeld(m_fd.get()))
                 return -1;
         }
+        // Under the lease the file cannot grow: its end is where it was
+        // opened, and unchangedSinceOpen tells whether the lease held.
+        if (m_leased && m_read >= m_stamp.length)
+            return 0;
         ssize_t got;
         do
             got = ::read(m_fd.get(), buffer, size);
         while (got < 0 && errno == EINTR);
+        if (got > 0)
+            m_read += got;
         return got;
     }
 
     const FileStamp &stampAtOpen() const override { return m_stamp; }
 
+    // Nothing can have written a file whose lease still holds; any other
+    // file is looked at again.
     bool unchangedSinceOpen() override
     {
+        if (m_leased)
+            return leaseHeld(m_fd.get());
         struct stat info;
-        return (!m_leased || leaseHeld(m_fd.get())) && fstat(m_fd.get(), &info) == 0
-               && stampOf(info) == m_stamp;
+        return fstat(m_fd.get(), &info) == 0 && stampOf(info) == m_stamp;
     }
 
     FileTraits traits() override { return m_traits; }
@@ -135,6 +144,7 @@ private:
     bool m_leased;
     FileTraits m_traits;
     std::int64_t m_readSinceCheck = 0;
+    std::int64_t m_read = 0;
 };
 
 FileTraits traitsOf(const struct stat &info)
