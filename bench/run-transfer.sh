@@ -4,14 +4,16 @@
 # instead) and cp (the in-kernel limit) on the same data in the same run:
 #   1. one file of 1 GiB;
 #   2. 10,000 files of 4 KiB;
-#   3. 100,000 files of 4 KiB: growth against case 2 and peak memory;
+#   3. 100,000 files of 4 KiB, every tool again: the growth against case 2
+#      and Zolvarin's peak memory;
 #   4. runs with nothing to copy into those 100,000 files, as the timer
 #      repeats them, against one listing of that folder (ls -f).
 # Ratios are throughput ratios, tool seconds / Zolvarin seconds: 1 or more
-# means Zolvarin is at least as fast; each figure is the median of the runs.
-# Zolvarin makes every copied file durable (one flush per group of files)
-# before renaming it over its target; rsync --fsync and cp followed by sync
-# are measured as the like-for-like references.
+# means Zolvarin is at least as fast; each figure is the median of the runs,
+# and a table at the end sets every tool's figures side by side with the
+# budgets. Zolvarin makes every copied file durable (one flush per group of
+# files) before renaming it over its target; rsync --fsync and cp followed
+# by sync are measured as the like-for-like references.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,15 +52,20 @@ zolvarin() { # FROM EXPECTEDCOUNT
 }
 
 # The tools are given SOURCE (a file, or a folder's content as "folder/.");
-# Zolvarin sweeps FOLDER.
-compare() { # LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS
-    local label=$1 from=$2 folder=$3 count=$4 cp_args=$5 rsync_args=$6
+# Zolvarin sweeps FOLDER. Leaves the medians and Zolvarin's peak memory,
+# keyed by KEY, for the table at the end.
+declare -A seconds_of_tool peak_mib
+compare() { # KEY LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS [RSYNC-FSYNC-TOO]
+    local key=$1 label=$2 from=$3 folder=$4 count=$5 cp_args=$6 rsync_args=$7 with_fsync=${8:-yes}
     local cp=() cp_sync=() rsync=() rsync_fsync=() ours=() ours_peak=0
     for run in $(seq "$runs"); do
         fresh; cp_time=$(seconds_of cp $cp_args "$from" "$work/dst/")
         fresh; cp_sync_time=$(seconds_of sh -c "cp $cp_args '$from' '$work/dst/' && sync -f '$work/dst'")
         fresh; rsync_time=$(seconds_of rsync $rsync_args "$from" "$work/dst/")
-        fresh; rsync_fsync_time=$(seconds_of rsync $rsync_args --fsync "$from" "$work/dst/")
+        rsync_fsync_time=-
+        if [ "$with_fsync" = yes ]; then
+            fresh; rsync_fsync_time=$(seconds_of rsync $rsync_args --fsync "$from" "$work/dst/")
+        fi
         fresh; read -r ours_time ours_kib _ _ <<<"$(zolvarin "$folder" "$count")"
         printf '%s run %d: cp %s s, cp+sync %s s, rsync %s s, rsync --fsync %s s, Zolvarin %s s\n' \
             "$label" "$run" "$cp_time" "$cp_sync_time" "$rsync_time" "$rsync_fsync_time" "$ours_time"
@@ -66,33 +73,56 @@ compare() { # LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS
         rsync_fsync+=("$rsync_fsync_time"); ours+=("$ours_time")
         ours_peak=$((ours_kib > ours_peak ? ours_kib : ours_peak))
     done
-    local ours_median
-    ours_median=$(median "${ours[@]}")
-    printf '%s median of %d: Zolvarin %s s; ratio to rsync %s (budget: at least 1), to rsync --fsync %s, to cp %s, to cp+sync %s; peak memory %d MB\n' \
-        "$label" "$runs" "$ours_median" "$(ratio "$(median "${rsync[@]}")" "$ours_median")" \
-        "$(ratio "$(median "${rsync_fsync[@]}")" "$ours_median")" "$(ratio "$(median "${cp[@]}")" "$ours_median")" \
-        "$(ratio "$(median "${cp_sync[@]}")" "$ours_median")" $((ours_peak / 1024))
-    median_seconds=$ours_median
+    seconds_of_tool[$key,cp]=$(median "${cp[@]}")
+    seconds_of_tool[$key,cp_sync]=$(median "${cp_sync[@]}")
+    seconds_of_tool[$key,rsync]=$(median "${rsync[@]}")
+    seconds_of_tool[$key,rsync_fsync]=-
+    if [ "$with_fsync" = yes ]; then seconds_of_tool[$key,rsync_fsync]=$(median "${rsync_fsync[@]}"); fi
+    seconds_of_tool[$key,ours]=$(median "${ours[@]}")
+    peak_mib[$key]=$((ours_peak / 1024))
+}
+
+# One line per case: every tool's median, Zolvarin's ratios and its budgets.
+report() { # KEY LABEL BUDGET-TEXT
+    local key=$1
+    local ours=${seconds_of_tool[$key,ours]}
+    printf '%-16s %8s %8s %8s %8s %9s %7s %7s %6s  %s\n' "$2" \
+        "${seconds_of_tool[$key,cp]}" "${seconds_of_tool[$key,cp_sync]}" "${seconds_of_tool[$key,rsync]}" \
+        "${seconds_of_tool[$key,rsync_fsync]}" "$ours" \
+        "$(ratio "${seconds_of_tool[$key,rsync]}" "$ours")" "$(ratio "${seconds_of_tool[$key,cp_sync]}" "$ours")" \
+        "${peak_mib[$key]}" "$3"
+}
+growth() { # TOOL: its 100,000-file seconds over its 10,000-file seconds
+    awk -v big="${seconds_of_tool[100k,$1]}" -v small="${seconds_of_tool[10k,$1]}" \
+        'BEGIN { printf "%.1f", big / small }'
 }
 
 mkdir "$work/big"
 head -c $((1024 * 1024 * 1024)) /dev/urandom >"$work/big/big.bin"
-compare "1 GiB file" "$work/big/big.bin" "$work/big" 1 "" ""
+compare 1g "1 GiB file" "$work/big/big.bin" "$work/big" 1 "" ""
 cmp -s "$work/big/big.bin" "$work/dst/big.bin" || { echo "Zolvarin's copy differs" >&2; exit 1; }
 rm -rf "$work/big"
 
 files_of small10k 10000
-compare "10,000 x 4 KiB" "$work/small10k/." "$work/small10k" 10000 "-r" "-r"
-ten_thousand=$median_seconds
+compare 10k "10,000 x 4 KiB" "$work/small10k/." "$work/small10k" 10000 "-r" "-r"
 rm -rf "$work/small10k"
 
 files_of small100k 100000
-fresh
-read -r hundred_thousand peak_kib _ _ <<<"$(zolvarin "$work/small100k" 100000)"
-awk -v big="$hundred_thousand" -v small="$ten_thousand" -v kib="$peak_kib" 'BEGIN {
-    printf "100,000 x 4 KiB: Zolvarin %.3f s, %.1f times 10,000 files (budget: at most 12); peak memory %d MB (budget: under 200)\n",
-        big, big / small, kib / 1024
-}'
+# rsync --fsync waits for the disk once per file: minutes here, so it is
+# left out of this case.
+compare 100k "100,000 x 4 KiB" "$work/small100k/." "$work/small100k" 100000 "-r" "-r" no
+rm -rf "$work/small100k"
+
+echo
+printf 'Medians of %d runs, in seconds; ratios are tool seconds / Zolvarin seconds.\n' "$runs"
+printf '%-16s %8s %8s %8s %8s %9s %7s %7s %6s  %s\n' case cp cp+sync rsync "rsync -f" Zolvarin "/rsync" \
+    "/cp+s" "MB" "budget"
+report 1g "1 GiB file" "at least 1.0 x cp+sync"
+report 10k "10,000 x 4 KiB" "at least 1.5 x rsync and 0.9 x cp+sync"
+report 100k "100,000 x 4 KiB" "at least 1.3 x rsync; under 200 MB"
+printf '%-16s %8s %8s %8s %8s %9s %7s %7s %6s  %s\n' "growth 100k/10k" "$(growth cp)" "$(growth cp_sync)" \
+    "$(growth rsync)" - "$(growth ours)" "" "" "" "Zolvarin's at most 11"
+echo
 
 # The To folder now holds the 100,000 files; nothing comes from an empty folder.
 mkdir "$work/empty"

@@ -15,7 +15,9 @@ constexpr std::size_t kDigits = 16;
 
 std::uint64_t freshNumber()
 {
-    std::random_device random;
+    // Setting the source up costs far more than a draw from it: once per
+    // thread, not once per name.
+    thread_local std::random_device random;
     return std::uint64_t(random()) << 32 | random();
 }
 

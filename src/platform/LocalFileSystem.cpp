@@ -43,32 +43,37 @@ FileEntry entryOf(std::string_view nativeName, const struct stat &info)
 class LocalEnumeration : public FileEnumeration
 {
 public:
-    explicit LocalEnumeration(DIR *dir) : m_dir(dir), m_privileged(bypassesFilePermissions()) {}
-    ~LocalEnumeration() override
+    explicit LocalEnumeration(DIR *dir)
+        : m_dir(dir, [](DIR *open) {
+              if (open)
+                  closedir(open);
+          }),
+          m_privileged(bypassesFilePermissions())
     {
-        if (m_dir)
-            closedir(m_dir);
     }
-    LocalEnumeration(const LocalEnumeration &) = delete;
-    LocalEnumeration &operator=(const LocalEnumeration &) = delete;
 
     bool next(FileEntry &entry) override
     {
         while (m_dir) {
-            const dirent *item = readdir(m_dir);
+            const dirent *item = readdir(m_dir.get());
             if (!item)
                 return false;
             if (!mayBeRegular(item->d_type))
                 continue;
             struct stat info;
-            if (fstatat(dirfd(m_dir), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
-                || !linkOwnerAllows(dirfd(m_dir), item->d_name, item->d_type, info, m_privileged))
+            if (fstatat(folderFd(), item->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)
+                || !linkOwnerAllows(folderFd(), item->d_name, item->d_type, info, m_privileged))
                 continue;
             entry = entryOf(item->d_name, info);
             return true;
         }
         return false;
     }
+
+    // The folder being listed; -1 when it could not be opened.
+    int folderFd() const { return m_dir ? dirfd(m_dir.get()) : -1; }
+    // Expires when the listing closes its folder.
+    std::weak_ptr<const void> heldOpen() const { return m_dir; }
 
 private:
     // Spares a stat call for what is certainly not a file; links and
@@ -78,7 +83,7 @@ private:
         return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
     }
 
-    DIR *m_dir;
+    std::shared_ptr<DIR> m_dir;
     bool m_privileged;
 };
 
@@ -106,20 +111,29 @@ public:
             if (!leaseHeld(m_fd.get()))
                 return -1;
         }
+        // Under the lease the file cannot grow: its end is where it was
+        // opened, and unchangedSinceOpen tells whether the lease held.
+        if (m_leased && m_read >= m_stamp.length)
+            return 0;
         ssize_t got;
         do
             got = ::read(m_fd.get(), buffer, size);
         while (got < 0 && errno == EINTR);
+        if (got > 0)
+            m_read += got;
         return got;
     }
 
     const FileStamp &stampAtOpen() const override { return m_stamp; }
 
+    // Nothing can have written a file whose lease still holds; any other
+    // file is looked at again.
     bool unchangedSinceOpen() override
     {
+        if (m_leased)
+            return leaseHeld(m_fd.get());
         struct stat info;
-        return (!m_leased || leaseHeld(m_fd.get())) && fstat(m_fd.get(), &info) == 0
-               && stampOf(info) == m_stamp;
+        return fstat(m_fd.get(), &info) == 0 && stampOf(info) == m_stamp;
     }
 
     FileTraits traits() override { return m_traits; }
@@ -131,6 +145,7 @@ private:
     bool m_leased;
     FileTraits m_traits;
     std::int64_t m_readSinceCheck = 0;
+    std::int64_t m_read = 0;
 };
 
 FileTraits traitsOf(const struct stat &info)
@@ -153,10 +168,11 @@ constexpr off_t kWritebackStep = 8 * 1024 * 1024;
 class LocalWritableFile : public WritableFile
 {
 public:
-    explicit LocalWritableFile(int fd) : m_fd(fd) {}
+    LocalWritableFile(int fd, bool mayGiveAway) : m_fd(fd), m_mayGiveAway(mayGiveAway) {}
 
     std::int64_t write(const char *data, std::size_t size) override
     {
+        m_created = {};
         std::size_t done = 0;
         while (done < size) {
             const ssize_t put = ::write(m_fd.get(), data + done, size - done);
@@ -176,13 +192,19 @@ public:
 
     void keepTraits(const FileTraits &source) override
     {
-        // As cp -p: a file system without owners (vfat) leaves the file
-        // root's, with the source's bits all the same.
-        if (source.owner && source.group && geteuid() == 0)
-            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
         if (source.modified) {
             const timespec times[2] = {{0, UTIME_OMIT}, *source.modified};
             futimens(m_fd.get(), times);
+        }
+        // As cp -p: a file system without owners (vfat) leaves the file
+        // root's, with the source's bits all the same. The file as it now
+        // stands is what close() keeps for the check before the rename,
+        // unless a change of owner moves its change time once more.
+        if (!source.owner || !source.group || !m_mayGiveAway || fstat(m_fd.get(), &m_created) != 0)
+            m_created = {};
+        else if (m_created.st_uid != *source.owner || m_created.st_gid != *source.group) {
+            std::ignore = fchown(m_fd.get(), *source.owner, *source.group);
+            m_created = {};
         }
     }
 
@@ -191,7 +213,7 @@ public:
         if (m_writebackStart > 0)
             startWriteback();
         // Taken from the file itself, for the check before it is renamed.
-        if (fstat(m_fd.get(), &m_created) != 0)
+        if (m_created.st_ino == 0 && fstat(m_fd.get(), &m_created) != 0)
             m_created = {};
         return m_fd.close();
     }
@@ -215,8 +237,10 @@ private:
     }
 
     FileDescriptor m_fd;
+    bool m_mayGiveAway;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
+    // The file as last looked at; st_ino 0 when it may have changed since.
     struct stat m_created
     {};
 };
@@ -253,7 +277,8 @@ constexpr off_t kSequentialAdviceSize = 1024 * 1024;
 } // namespace
 
 LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbes probes)
-    : m_looks(std::move(looks)), m_probes(probes)
+    : m_looks(std::move(looks)), m_probes(probes), m_mounts(probes.onNetworkMount),
+      m_mayGiveAway(geteuid() == 0)
 {
 }
 
@@ -264,7 +289,10 @@ std::unique_ptr<FileEnumeration> LocalFileSystem::enumerate(const std::string &f
     // unseen; with CAP_LEASE every source has its lease and no watch is kept.
     if (!mayLeaseAnyFile())
         m_witness.watch(folder);
-    return std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
+    auto enumeration = std::make_unique<LocalEnumeration>(opendir(folder.c_str()));
+    if (enumeration->folderFd() >= 0)
+        m_mounts.rememberFolder(enumeration->folderFd(), enumeration->heldOpen());
+    return enumeration;
 }
 
 std::optional<FileEntry> LocalFileSystem::stat(const std::string &path)
@@ -382,7 +410,7 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &pat
 LocalFileSystem::WriterProof LocalFileSystem::writerProof(const std::string &path, int fd,
                                                           const struct stat &info)
 {
-    const bool network = m_probes.onNetworkMount(fd);
+    const bool network = m_mounts.isNetwork(fd, info);
     const ReadLease lease = m_probes.takeLease(fd);
     if (network)
         return m_looks->hasSettled(path, stampOf(info))
@@ -447,7 +475,7 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, s
         error = errno;
         return nullptr;
     }
-    return std::make_unique<LocalWritableFile>(fd);
+    return std::make_unique<LocalWritableFile>(fd, m_mayGiveAway);
 }
 
 std::optional<FileStamp> LocalFileSystem::leftoverStamp(const std::string &path)

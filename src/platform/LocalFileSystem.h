@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/MountKind.h"
 #include "platform/SettleLooks.h"
 #include "platform/WriterProof.h"
 #include "platform/WriterWitness.h"
@@ -53,6 +54,10 @@ private:
 
     std::shared_ptr<SettleLooks> m_looks;
     SourceProbes m_probes;
+    MountKind m_mounts;
+    // Whether new files may be given their source's owner: asked once, as
+    // the program never changes whose it is while it copies.
+    bool m_mayGiveAway;
     WriterWitness m_witness;
 };
 

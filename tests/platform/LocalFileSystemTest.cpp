@@ -242,6 +242,49 @@ TEST_F(LocalFiles, OnANetworkMountAFileIsTakenOnceItHasLookedTheSameForTheSettle
     EXPECT_TRUE(folderNames("d").empty());
 }
 
+// A network file system stands in for tmpfs: what lies there is another
+// machine's to write.
+dev_t g_networkDevice = 0;
+bool onTheNetworkDevice(int fd)
+{
+    struct stat info;
+    return fstat(fd, &info) == 0 && info.st_dev == g_networkDevice;
+}
+
+TEST_F(LocalFiles, AListingTellsTheKindOfItsFolderButALinkElsewhereIsAskedAbout)
+{
+    TempFolder network("/dev/shm");
+    struct stat local, shared;
+    ASSERT_EQ(::stat(tree.path().c_str(), &local), 0);
+    ASSERT_EQ(::stat(network.path().c_str(), &shared), 0);
+    ASSERT_NE(local.st_dev, shared.st_dev) << "/dev/shm is a file system of its own";
+    g_networkDevice = shared.st_dev;
+    LocalFileSystem mounts(std::make_shared<SettleLooks>(), {&takeReadLease, &onTheNetworkDevice});
+    tree.write("d/local.bin", "local");
+    network.write("d/shared.bin", "shared");
+    fs::create_symlink(network.path("d/shared.bin"), tree.path("d/to-shared.bin"));
+    fs::create_symlink(tree.path("d/local.bin"), network.path("d/to-local.bin"));
+
+    // Taken at once under its lease, or refused at the settle rule's first look.
+    const struct
+    {
+        const TempFolder &listed;
+        const char *name;
+        bool onNetwork;
+    } cases[] = {
+        {tree, "d/local.bin", false},
+        {tree, "d/to-shared.bin", true},
+        {network, "d/shared.bin", true},
+        {network, "d/to-local.bin", false},
+    };
+    for (const auto &[listed, name, onNetwork] : cases) {
+        const auto listing = mounts.enumerate(listed.path("d") + '/');
+        int error = 0;
+        EXPECT_EQ(mounts.openSource(listed.path(name), error) == nullptr, onNetwork) << name;
+        EXPECT_EQ(error, onNetwork ? EBUSY : 0) << name;
+    }
+}
+
 // The file whose writer comes between a move's last check and its deletion.
 std::string g_lateWriterPath;
 pid_t g_lateWriter = -1;
