@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <string_view>
 #include <unistd.h>
 
 namespace zolvarin {
@@ -33,5 +35,20 @@ public:
 private:
     int m_fd;
 };
+
+// Writes every byte, resuming after interruptions and short writes; 0, or
+// the errno of the failure.
+inline int writeWhole(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
+}
 
 } // namespace zolvarin

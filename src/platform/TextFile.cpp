@@ -15,20 +15,6 @@
 namespace zolvarin {
 namespace {
 
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return 0;
-}
-
 std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
@@ -167,7 +153,7 @@ int createWithText(const std::string &path, std::string_view bytes)
         ::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return errno;
-    writeAll(fd.get(), bytes);
+    writeWhole(fd.get(), bytes);
     return 0;
 }
 
@@ -176,7 +162,7 @@ bool appendText(const std::string &path, std::string_view bytes)
     FileDescriptor fd(::open(cp1251ToUtf8(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    writeAll(fd.get(), bytes);
+    writeWhole(fd.get(), bytes);
     return true;
 }
 
@@ -202,7 +188,7 @@ int StagedFile::write(std::string_view bytes, mode_t mode)
     if (error == 0 && ::fchmod(fd.get(), mode) != 0)
         error = errno;
     if (error == 0)
-        error = writeAll(fd.get(), bytes);
+        error = writeWhole(fd.get(), bytes);
     if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
     if (!fd.close() && error == 0)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string.h>
 #include <sys/socket.h>
 
@@ -26,9 +27,10 @@ WorkerMessage parse(const char *data, std::size_t size, int descriptor)
 
 std::optional<WorkerMessage> receive(int socket, int flags, bool &gone)
 {
-    std::string buffer(kLargestMessage, '\0');
+    // Not cleared first: most looks find nothing waiting.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kLargestMessage);
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    iovec data{buffer.data(), buffer.size()};
+    iovec data{buffer.get(), kLargestMessage};
     msghdr header{};
     header.msg_iov = &data;
     header.msg_iovlen = 1;
@@ -45,9 +47,9 @@ std::optional<WorkerMessage> receive(int socket, int flags, bool &gone)
     if (const cmsghdr *attached = CMSG_FIRSTHDR(&header);
         attached && attached->cmsg_level == SOL_SOCKET && attached->cmsg_type == SCM_RIGHTS)
         std::memcpy(&descriptor, CMSG_DATA(attached), sizeof descriptor);
-    WorkerMessage message = parse(buffer.data(), std::size_t(got), descriptor);
+    WorkerMessage message = parse(buffer.get(), std::size_t(got), descriptor);
     // It may have held a password.
-    explicit_bzero(buffer.data(), std::size_t(got));
+    explicit_bzero(buffer.get(), std::size_t(got));
     return message;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/LocalFileSystem.h"
 #include "platform/PathParts.h"
 #include "platform/SystemClock.h"
+#include "platform/WriterProof.h"
 #include "smb/ShareCopyProtocol.h"
 #include "smb/SmbShareConnector.h"
 #include "transfer/FileCopy.h"
@@ -123,8 +124,7 @@ public:
         struct stat info
         {};
         if (fstat(fd, &info) == 0)
-            m_stamp = {info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
-                       info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+            m_stamp = stampOf(info);
         m_traits.modified = modified;
     }
 
@@ -146,20 +146,6 @@ private:
     FileStamp m_stamp;
     FileTraits m_traits;
 };
-
-std::int64_t writeAll(int fd, const char *data, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(fd, data + done, size - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return -1;
-        done += std::size_t(put);
-    }
-    return std::int64_t(done);
-}
 
 // The window's parts as a worker has them: the progress goes to the sweep,
 // and a dispatch point is where a cancel is looked for.
@@ -290,7 +276,7 @@ private:
         const FileDescriptor target(answer.descriptor);
         const Blocks copied =
             passBlocks(context, source, progress, [&](const char *data, std::size_t size) {
-                return writeAll(target.get(), data, size);
+                return writeWhole(target.get(), {data, size}) == 0 ? std::int64_t(size) : -1;
             });
         ended(id,
               copied == Blocks::Passed          ? WorkerOutcome::Copied

@@ -41,7 +41,10 @@ struct ShareCopyWorkers::Job
     bool ended = false;
     bool abandoned = false; // given up: whatever it made goes
     std::exception_ptr error;
-    Done done;
+    FileStamp sourceStamp;
+    std::unique_ptr<FinishedCopy> copy; // null: not copied
+
+    Done take() { return {order.entry, order.sourcePath, sourceStamp, std::move(copy)}; }
 };
 
 struct ShareCopyWorkers::Worker
@@ -161,8 +164,6 @@ void ShareCopyWorkers::start(const TransferContext &context, Order order)
     auto job = std::make_shared<Job>();
     job->id = std::to_string(m_nextId++);
     job->order = std::move(order);
-    job->done.entry = job->order.entry;
-    job->done.sourcePath = job->order.sourcePath;
     Worker *worker =
         DriveTable::isDrivePath(job->order.sourcePath) || DriveTable::isDrivePath(job->order.targetPath)
             ? freeWorker()
@@ -256,8 +257,8 @@ void ShareCopyWorkers::send(const TransferContext &context, Worker &worker,
 void ShareCopyWorkers::copyHere(const TransferContext &context, Job &job)
 {
     try {
-        job.done.copy = copyToTemporary(context, job.order.sourcePath, job.order.targetPath,
-                                        job.order.existing, job.done.sourceStamp);
+        job.copy = copyToTemporary(context, job.order.sourcePath, job.order.targetPath,
+                                   job.order.existing, job.sourceStamp);
     } catch (const IoError &) {
         job.error = std::current_exception();
     }
@@ -284,7 +285,7 @@ std::optional<CopyWorkers::Done> ShareCopyWorkers::takeOldest(const TransferCont
         m_raised = true;
         std::rethrow_exception(job->error);
     }
-    return std::move(job->done);
+    return job->take();
 }
 
 bool ShareCopyWorkers::holdsNameLike(const std::string &name) const
@@ -300,10 +301,10 @@ std::vector<CopyWorkers::Done> ShareCopyWorkers::stop()
     std::vector<Done> kept;
     for (; !m_raised && !m_jobs.empty() && m_jobs.front()->ended && !m_jobs.front()->error;
          m_jobs.pop_front())
-        kept.push_back(std::move(m_jobs.front()->done));
+        kept.push_back(m_jobs.front()->take());
     for (auto &job : m_jobs) {
         job->abandoned = true;
-        job->done.copy.reset();
+        job->copy.reset();
         job->localTarget.reset();
     }
     m_jobs.clear();
@@ -418,19 +419,19 @@ void ShareCopyWorkers::ended(Worker &worker, const WorkerMessage &message)
                 sendMessage(worker.socket.get(), {WorkerCall::Drop, {job->id}});
                 return;
             }
-            job->done.sourceStamp = localSource->stampAtOpen();
-            job->done.copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
+            job->sourceStamp = localSource->stampAtOpen();
+            job->copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
         } else {
-            job->done.sourceStamp = stampAt(message, 3);
+            job->sourceStamp = stampAt(message, 3);
             if (localTarget) {
                 FileTraits traits;
                 traits.modified = timeAt(message, 6);
                 localTarget->keepTraits(traits);
                 if (localTarget->close())
-                    job->done.copy =
+                    job->copy =
                         std::make_unique<WorkerCopy>(*this, worker, job->id, std::move(localTarget));
             } else
-                job->done.copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
+                job->copy = std::make_unique<WorkerCopy>(*this, worker, job->id);
         }
         return;
     case WorkerOutcome::NameNotHeld:

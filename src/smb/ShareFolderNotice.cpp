@@ -1,6 +1,7 @@
 #include "smb/ShareFolderNotice.h"
 
 #include "platform/Encoding.h"
+#include "platform/FileDescriptor.h"
 #include "platform/LoginUser.h"
 #include "smb/SmbPath.h"
 #include "smb/SmbSession.h"
@@ -43,20 +44,6 @@ bool readToEnd(int fd, std::string &text)
     return true;
 }
 
-bool writeAll(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += std::size_t(put);
-    }
-    return true;
-}
-
 // A name added, renamed in, or written to: the server has no word for a
 // file closed after writing, so a write counts, and the run that follows
 // decides what it takes.
@@ -75,7 +62,7 @@ int notified(const smbc_notify_callback_action *actions, size_t count, void *dat
             names += actions[i].filename;
             names += '\0';
         }
-    if (!names.empty() && !writeAll(sink.fd, names)) {
+    if (!names.empty() && writeWhole(sink.fd, names) != 0) {
         sink.broken = true;
         return 1;
     }

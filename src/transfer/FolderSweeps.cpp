@@ -107,16 +107,18 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
         group.add(done.entry, std::move(done.sourcePath), done.sourceStamp, std::move(done.copy),
                   context.clock.tickCount());
     };
+    const auto joinAndFinishWhenDue = [&](CopyWorkers::Done done) {
+        join(std::move(done));
+        if (group.isDue(context.clock.tickCount()))
+            finishGroup(true);
+    };
     // Copies made elsewhere join the group in the order they were started,
     // as they would have one by one.
     const auto joinEnded = [&](bool wait) {
         while (workers)
             if (std::optional<CopyWorkers::Done> done = workers->takeOldest(context, wait)) {
-                if (!done->copy)
-                    continue;
-                join(std::move(*done));
-                if (group.isDue(context.clock.tickCount()))
-                    finishGroup(true);
+                if (done->copy)
+                    joinAndFinishWhenDue(std::move(*done));
             } else
                 return;
     };
@@ -151,9 +153,7 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
                                || !targetEqualsSource(context, source, target, sourceStamp)
                          : !(copy = copyToTemporary(context, source, target, keep, sourceStamp)))
                 continue;
-            join({entry, source, sourceStamp, std::move(copy)});
-            if (group.isDue(context.clock.tickCount()))
-                finishGroup(true);
+            joinAndFinishWhenDue({entry, source, sourceStamp, std::move(copy)});
         }
         joinEnded(true);
         finishGroup(true);
