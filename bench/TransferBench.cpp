@@ -12,6 +12,7 @@
 #include "platform/SystemClock.h"
 #include "scan/QtEventPump.h"
 #include "transfer/FolderSweeps.h"
+#include "transfer/LocalCopyThreads.h"
 #include "ui/SortedFileList.h"
 #include "ui/WidgetPorts.h"
 
@@ -80,7 +81,12 @@ int main(int argc, char **argv)
     NoOptions options;
     LeftoverTemporaries leftovers;
     PassedOverFiles passedOver;
-    const TransferContext context{files, clock, status, events, options, leftovers, passedOver};
+    // Copies on threads beside the sweep, as the program makes them; with
+    // ONE_BY_ONE set, on the sweep's thread alone.
+    LocalCopyThreads copyThreads(LocalCopyThreads::kThreadsBesideSweep);
+    const TransferContext context{files,   clock,      status,
+                                  events,  options,    leftovers,
+                                  passedOver, std::getenv("ONE_BY_ONE") ? nullptr : &copyThreads};
 
     std::vector<double> seconds;
     std::size_t listed = 0;

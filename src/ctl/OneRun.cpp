@@ -36,7 +36,8 @@ ScanWindow OneRun::scanWindow()
 ScanServices OneRun::scanServices()
 {
     return {m_prompter, m_clock, m_pump, m_pump, m_fileAccess.fileSystem(), m_fileAccess.netDrives(),
-            m_folder, m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); })};
+            m_folder, m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); }),
+            m_fileAccess.localCopyThreads()};
 }
 
 int OneRun::run(const QString &name)

@@ -6,6 +6,7 @@
 #include "platform/LocalFileSystem.h"
 #include "smb/ShareCopyWorkers.h"
 #include "smb/SmbShareConnector.h"
+#include "transfer/LocalCopyThreads.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,6 +31,9 @@ public:
     {
         return {std::move(program), std::move(workers), m_settleLooks.get()};
     }
+    // Threads that copy local files beside a sweep: the local file system
+    // may be used from them.
+    static int localCopyThreads() { return LocalCopyThreads::kThreadsBesideSweep; }
 
 private:
     static std::string runningProgram()

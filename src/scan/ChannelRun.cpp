@@ -8,6 +8,7 @@
 #include "platform/NetErrorCodes.h"
 #include "scan/CutShortPump.h"
 #include "scan/RunParameters.h"
+#include "transfer/LocalCopyThreads.h"
 #include "transfer/FolderPath.h"
 #include "transfer/FolderSweeps.h"
 
@@ -170,7 +171,7 @@ private:
         const std::string toFolder = IsShareFolder(parameters.toAddr) ? "Z:" : parameters.toAddr;
         // What a sweep that ended in an error noted is not this channel's.
         m_tools.passedOver.take();
-        const std::unique_ptr<ShareCopyWorkers> workers = shareCopyWorkers(parameters);
+        const std::unique_ptr<CopyWorkers> workers = copyWorkers(parameters);
         const TransferContext context{m_tools.fileSystem, m_tools.clock,      m_tools.status,
                                       m_tools.events,     m_tools.options,    m_tools.leftovers,
                                       m_tools.passedOver, workers.get()};
@@ -210,20 +211,25 @@ private:
     }
 
     // Copies over a share run in workers with connections of their own,
-    // when the program has them and more than one is asked for.
-    std::unique_ptr<ShareCopyWorkers> shareCopyWorkers(const RunParameters &parameters) const
+    // when the program has them and more than one is asked for; copies
+    // between local folders on threads beside the sweep, when it has them.
+    std::unique_ptr<CopyWorkers> copyWorkers(const RunParameters &parameters) const
     {
-        const ShareCopySetup &setup = m_tools.shareCopies;
-        if (parameters.mode == ChannelMode::View || setup.program.empty() || !setup.looks
-            || !setup.workers)
+        if (parameters.mode == ChannelMode::View)
             return nullptr;
         std::vector<ShareBinding> shares;
         if (IsShareFolder(parameters.fromAddr))
             shares.push_back({'Y', ConnectedNetPath(parameters.fromAddr), parameters.fromPsw});
         if (IsShareFolder(parameters.toAddr))
             shares.push_back({'Z', ConnectedNetPath(parameters.toAddr), parameters.toPsw});
+        if (shares.empty())
+            return m_tools.localCopyThreads > 0 ? std::make_unique<LocalCopyThreads>(m_tools.localCopyThreads)
+                                                : nullptr;
+        const ShareCopySetup &setup = m_tools.shareCopies;
+        if (setup.program.empty() || !setup.looks || !setup.workers)
+            return nullptr;
         const int count = setup.workers();
-        if (shares.empty() || count <= 1)
+        if (count <= 1)
             return nullptr;
         return std::make_unique<ShareCopyWorkers>(setup.program, count, *setup.looks, std::move(shares));
     }

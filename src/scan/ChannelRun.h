@@ -53,6 +53,8 @@ struct ChannelRunTools
     std::set<std::string> passOversLogged{};
     // Where a sweep over a share gets workers that copy several files at once.
     ShareCopySetup shareCopies{};
+    // Threads that copy local files beside the sweep; 0: one by one.
+    int localCopyThreads = 0;
 };
 
 // How a run begins: after the one-second pause that lets a person see which

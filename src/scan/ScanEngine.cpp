@@ -59,6 +59,7 @@ ScanEngine::ScanEngine(ScanWindow window, ScanServices services)
                  [this](const RunOutcome &outcome) { m_services.folder.recordRun(outcome); }}
 {
     m_runTools.shareCopies = services.shareCopies;
+    m_runTools.localCopyThreads = services.localCopyThreads;
 }
 
 void ScanEngine::start()

@@ -35,6 +35,9 @@ struct ScanServices
     NetDrives &netDrives;
     ScanFolder &folder;
     ShareCopySetup shareCopies{};
+    // Threads that copy local files beside the sweep (0: one by one), where
+    // the file system may be used from them.
+    int localCopyThreads = 0;
 };
 
 // The scanning state with its period counters, the scan cycle driven by the

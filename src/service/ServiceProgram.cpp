@@ -54,7 +54,8 @@ ScanServices ServiceProgram::scanServices()
             m_fileAccess.fileSystem(),
             m_fileAccess.netDrives(),
             static_cast<ScanFolder &>(*this),
-            m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); })};
+            m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); }),
+            m_fileAccess.localCopyThreads()};
 }
 
 std::optional<int> ServiceProgram::start()

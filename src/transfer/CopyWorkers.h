@@ -13,10 +13,11 @@ namespace zolvarin {
 
 struct TransferContext;
 
-// Copies made by other processes, several at once, for a sweep whose share
-// serves one request at a time per connection: each worker has a connection
-// of its own. A copy is made as copyToTemporary makes it, and the copies are
-// handed back in the order they were started, so that the sweep lists,
+// Copies made elsewhere, several at once, while the sweep goes on: by other
+// processes for a sweep over a share, which serves one request at a time per
+// connection, each with a connection of its own; by threads for one between
+// local folders. A copy is made as copyToTemporary makes it, and the copies
+// are handed back in the order they were started, so that the sweep lists,
 // counts and finishes them as it would have one by one.
 class CopyWorkers
 {

@@ -13,8 +13,8 @@ namespace zolvarin {
 // clock, the window's status line, its event pump, the options as the window
 // shows them at the moment they are read, what the program remembers of its
 // To folders' leftovers from one run to the next, and where a sweep notes
-// the files it passes over for a reason of its own; and, for a sweep over a
-// share, the processes that copy several files at once (none: one by one).
+// the files it passes over for a reason of its own; and the processes or
+// threads that copy several files at once (none: one by one).
 struct TransferContext
 {
     FileSystem &fileSystem;

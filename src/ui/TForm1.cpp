@@ -97,7 +97,8 @@ ScanServices TForm1::scanServices()
     return {m_collaborators.prompter,  m_collaborators.clock,    m_eventPump, m_eventPump,
             m_fileAccess.fileSystem(), m_fileAccess.netDrives(), m_folder,
             m_fileAccess.shareCopies([this] { return m_settings.shareTransfers(); },
-                                     QFile::encodeName(m_collaborators.shareWatchProgram).toStdString())};
+                                     QFile::encodeName(m_collaborators.shareWatchProgram).toStdString()),
+            m_fileAccess.localCopyThreads()};
 }
 
 FolderGroup &TForm1::fromSide() const

@@ -1,0 +1,385 @@
+#include "transfer/LocalCopyThreads.h"
+
+#include "platform/Encoding.h"
+#include "transfer/BlockCopy.h"
+#include "transfer/FileCopy.h"
+#include "transfer/FolderPath.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace zolvarin {
+namespace {
+
+// How long the window may wait for its events while the threads copy.
+constexpr auto kDispatchEvery = std::chrono::milliseconds(20);
+// Sources opened and not yet copied: enough to keep the threads busy, few
+// and small enough that a program which opens one of them to write it (and
+// waits for the read lease to be given back) waits no longer than a copy of
+// a few megabytes.
+constexpr std::size_t kMostOpenedAhead = 16;
+constexpr std::int64_t kMostBytesAhead = 4 << 20;
+// A thread is woken once this many sources wait, or when the sweep waits
+// for a copy: waking it for every small file would cost what it saves.
+constexpr std::size_t kWakeWhenWaiting = 8;
+
+// The sweep was cut short: the copy under way ends between blocks.
+class CopyCancelled : public std::exception
+{};
+
+} // namespace
+
+// What a thread does: a copy, or the rename that finishes one.
+struct LocalCopyThreads::Task
+{
+    virtual ~Task() = default;
+    // Does the task and marks it ended.
+    virtual void run(ThreadPorts &ports) = 0;
+
+    bool picked = false; // by a thread; guarded by the threads' mutex
+    std::atomic<bool> ended = false;
+};
+
+// What a copy on a thread sees of the window: its progress goes to the job,
+// where the sweep shows it; a dispatch is where a cut short ends the copy.
+class LocalCopyThreads::ThreadPorts : public StatusLine, public EventPump, public Options, public Clock
+{
+public:
+    ThreadPorts(LocalCopyThreads &threads, FileSystem &files) : m_threads(threads), m_files(files) {}
+
+    LocalCopyThreads &threads() const { return m_threads; }
+
+    TransferContext contextFor(Job &job);
+
+    void setInfoProcess(const std::string &text) override;
+    void setTime(const std::string &) override {}
+    void processEvents() override
+    {
+        if (m_threads.m_cancelled.load(std::memory_order_relaxed))
+            throw CopyCancelled();
+    }
+    bool isOn(Option) const override { return false; }
+    std::string logFileName() const override { return {}; }
+    std::uint32_t tickCount() override { return 0; }
+    const std::string &clockText() override { return m_noClock; }
+
+private:
+    LocalCopyThreads &m_threads;
+    FileSystem &m_files;
+    LeftoverTemporaries m_noLeftovers;
+    Job *m_job = nullptr;
+    const std::string m_noClock;
+};
+
+struct LocalCopyThreads::Rename : Task
+{
+    explicit Rename(TemporaryTarget &copy) : target(copy) {}
+
+    void run(ThreadPorts &) override { run(); }
+    void run()
+    {
+        renamed = target.rename();
+        ended = true;
+    }
+
+    TemporaryTarget &target;
+    bool renamed = false;
+};
+
+// A copy a thread made; its rename, asked for with the rest of its group's,
+// is made by a thread too.
+class LocalCopyThreads::ThreadCopy : public FinishedCopy
+{
+public:
+    ThreadCopy(LocalCopyThreads &threads, std::unique_ptr<TemporaryTarget> target)
+        : m_threads(threads), m_target(std::move(target))
+    {
+    }
+    ~ThreadCopy() override
+    {
+        // No rename outlives its file.
+        if (m_rename)
+            m_threads.finish(*m_rename);
+    }
+
+    void prepareRename() override
+    {
+        if (!m_rename) {
+            m_rename = std::make_shared<Rename>(*m_target);
+            m_threads.queue(m_rename);
+        }
+    }
+    bool rename() override
+    {
+        if (!m_rename)
+            return m_target->rename();
+        m_threads.finish(*m_rename);
+        return m_rename->renamed;
+    }
+
+private:
+    LocalCopyThreads &m_threads;
+    std::unique_ptr<TemporaryTarget> m_target;
+    std::shared_ptr<Rename> m_rename;
+};
+
+struct LocalCopyThreads::Job : Task
+{
+    Order order;
+    std::unique_ptr<ReadableFile> source;
+    FileStamp sourceStamp;
+    std::int64_t length = 0; // as listed
+    std::mutex progressMutex;
+    std::string progress; // guarded by progressMutex
+    std::exception_ptr error;
+    std::unique_ptr<FinishedCopy> copy; // null: not copied
+    PassedOverFiles passedOver;
+
+    void run(ThreadPorts &ports) override
+    {
+        const TransferContext context = ports.contextFor(*this);
+        ProgressText shown(shownName(fileNamePart(order.sourcePath)));
+        try {
+            std::unique_ptr<TemporaryTarget> target =
+                copyOpenedToTemporary(context, *source, shown, order.targetPath, order.existing);
+            if (target)
+                copy = std::make_unique<ThreadCopy>(ports.threads(), std::move(target));
+        } catch (const CopyCancelled &) {
+        } catch (...) {
+            error = std::current_exception();
+        }
+        source.reset();
+        LocalCopyThreads &threads = ports.threads();
+        threads.m_unendedFiles -= 1;
+        threads.m_unendedBytes -= length;
+        ended = true;
+    }
+
+    Done take() { return {order.entry, order.sourcePath, sourceStamp, std::move(copy)}; }
+};
+
+void LocalCopyThreads::ThreadPorts::setInfoProcess(const std::string &text)
+{
+    const std::lock_guard lock(m_job->progressMutex);
+    m_job->progress = text;
+}
+
+TransferContext LocalCopyThreads::ThreadPorts::contextFor(Job &job)
+{
+    m_job = &job;
+    return {m_files, *this, *this, *this, *this, m_noLeftovers, job.passedOver};
+}
+
+LocalCopyThreads::LocalCopyThreads(int threads) : m_threadCount(std::size_t(std::max(threads, 1)))
+{
+}
+
+LocalCopyThreads::~LocalCopyThreads()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quitting = true;
+        m_cancelled = true;
+    }
+    m_jobWaits.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void LocalCopyThreads::start(const TransferContext &context, Order order)
+{
+    if (m_threads.empty())
+        for (std::size_t index = 0; index < m_threadCount; ++index)
+            m_threads.emplace_back([this, &files = context.fileSystem] { copyJobs(files); });
+    const std::int64_t length = std::max<std::int64_t>(order.entry.length, 0);
+    if (!hasRoomAhead(length, 1)) {
+        // Then on until half the room is free: waking at each copy that
+        // ends would cost what the threads save.
+        std::unique_lock lock(m_mutex);
+        while (!hasRoomAhead(length, 2))
+            waitAndDispatch(context, lock, SweepWaits::ForRoom, [&] { return hasRoomAhead(length, 2); });
+    }
+    auto job = std::make_shared<Job>();
+    job->order = std::move(order);
+    job->progress = ProgressText(shownName(fileNamePart(job->order.sourcePath))).at(0);
+    int error = 0;
+    job->source = context.fileSystem.openSource(job->order.sourcePath, error);
+    m_names.add(job->order.entry.name);
+    m_jobs.push_back(job);
+    if (!job->source) {
+        job->ended = true;
+    } else {
+        job->sourceStamp = job->source->stampAtOpen();
+        job->length = length;
+        m_unendedFiles += 1;
+        m_unendedBytes += length;
+        const std::lock_guard lock(m_mutex);
+        m_waiting.push_back(std::move(job));
+        if (m_waiting.size() % kWakeWhenWaiting == 0)
+            m_jobWaits.notify_all();
+    }
+    showProgress(context, *m_jobs.front());
+    context.events.processEvents();
+}
+
+bool LocalCopyThreads::hasRoomAhead(std::int64_t length, int share) const
+{
+    const std::size_t files = m_unendedFiles;
+    return files == 0
+           || (files < kMostOpenedAhead / share && m_unendedBytes + length <= kMostBytesAhead / share);
+}
+
+void LocalCopyThreads::showProgress(const TransferContext &context, Job &job)
+{
+    const std::lock_guard lock(job.progressMutex);
+    context.status.setInfoProcess(job.progress);
+}
+
+std::optional<CopyWorkers::Done> LocalCopyThreads::takeOldest(const TransferContext &context, bool wait)
+{
+    if (m_jobs.empty())
+        return std::nullopt;
+    const auto oldestEnded = [this] { return m_jobs.front()->ended.load(); };
+    if (wait && !oldestEnded()) {
+        std::unique_lock lock(m_mutex);
+        while (!oldestEnded())
+            waitAndDispatch(context, lock, SweepWaits::ForCopy, oldestEnded);
+    }
+    if (!oldestEnded())
+        return std::nullopt;
+    const std::shared_ptr<Job> job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    m_names.remove(job->order.entry.name);
+    for (PassedOver &passed : job->passedOver.take())
+        context.passedOver.note(std::move(passed.name), passed.reason);
+    if (job->error) {
+        // The sweep ends here, as it would have one by one: nothing started
+        // after this copy is kept.
+        m_raised = true;
+        std::rethrow_exception(job->error);
+    }
+    return job->take();
+}
+
+bool LocalCopyThreads::holdsNameLike(const std::string &name) const
+{
+    return m_names.holdsNameLike(name);
+}
+
+std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
+{
+    std::size_t keep = 0;
+    while (!m_raised && keep < m_jobs.size() && m_jobs[keep]->ended && !m_jobs[keep]->error)
+        ++keep;
+    {
+        std::unique_lock lock(m_mutex);
+        m_cancelled = true;
+        m_waiting.clear(); // unopened copies; the renames asked for go on
+        // The copies under way end at their next block.
+        m_sweepWaits = SweepWaits::ForCopy;
+        m_jobEnded.wait(lock, [this] {
+            return std::all_of(m_jobs.begin(), m_jobs.end(),
+                               [](const auto &job) { return !job->picked || job->ended; });
+        });
+        m_sweepWaits = SweepWaits::No;
+        m_cancelled = false;
+        m_unendedFiles = 0;
+        m_unendedBytes = 0;
+    }
+    std::vector<Done> kept;
+    for (std::size_t index = 0; index < keep; ++index)
+        kept.push_back(m_jobs[index]->take());
+    // Given up: whatever they made goes.
+    m_jobs.clear();
+    m_names.clear();
+    m_raised = false;
+    return kept;
+}
+
+void LocalCopyThreads::waitAndDispatch(const TransferContext &context,
+                                       std::unique_lock<std::mutex> &lock, SweepWaits what,
+                                       const std::function<bool()> &done)
+{
+    m_jobWaits.notify_all();
+    m_sweepWaits = what;
+    const bool ended = m_jobEnded.wait_for(lock, kDispatchEvery, done);
+    m_sweepWaits = SweepWaits::No;
+    if (ended)
+        return;
+    lock.unlock();
+    showProgress(context, *m_jobs.front());
+    context.status.setTime(context.clock.clockText());
+    context.events.processEvents();
+    lock.lock();
+}
+
+void LocalCopyThreads::queue(std::shared_ptr<Rename> rename)
+{
+    const std::lock_guard lock(m_mutex);
+    m_renames.push_back(std::move(rename));
+    if (m_renames.size() % kWakeWhenWaiting == 0)
+        m_jobWaits.notify_all();
+}
+
+void LocalCopyThreads::finish(Rename &rename)
+{
+    std::unique_lock lock(m_mutex);
+    m_jobWaits.notify_all();
+    while (!rename.ended) {
+        // Rather than wait, this thread makes a rename still waiting: the
+        // one asked for, or else the last.
+        std::shared_ptr<Rename> made;
+        if (!rename.picked) {
+            const auto mine = std::find_if(m_renames.begin(), m_renames.end(), [&](const auto &waiting) {
+                return waiting.get() == &rename;
+            });
+            made = *mine;
+            m_renames.erase(mine);
+        } else if (!m_renames.empty()) {
+            made = std::move(m_renames.back());
+            m_renames.pop_back();
+        } else {
+            m_sweepWaits = SweepWaits::ForCopy;
+            m_jobEnded.wait(lock, [&] { return rename.ended.load(); });
+            m_sweepWaits = SweepWaits::No;
+            continue;
+        }
+        made->picked = true;
+        lock.unlock();
+        made->run();
+        lock.lock();
+    }
+}
+
+void LocalCopyThreads::copyJobs(FileSystem &fileSystem)
+{
+    ThreadPorts ports(*this, fileSystem);
+    for (;;) {
+        std::shared_ptr<Task> task;
+        {
+            std::unique_lock lock(m_mutex);
+            m_jobWaits.wait(lock,
+                            [this] { return m_quitting || !m_renames.empty() || !m_waiting.empty(); });
+            if (m_quitting)
+                return;
+            // Renames first: their group waits for them.
+            if (!m_renames.empty()) {
+                task = std::move(m_renames.front());
+                m_renames.pop_front();
+            } else {
+                task = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            task->picked = true;
+        }
+        task->run(ports);
+        // The sweep looks at what it waits for under the mutex.
+        if (m_sweepWaits == SweepWaits::ForCopy
+            || (m_sweepWaits == SweepWaits::ForRoom && hasRoomAhead(0, 2))) {
+            const std::lock_guard lock(m_mutex);
+            m_jobEnded.notify_all();
+        }
+    }
+}
+
+} // namespace zolvarin

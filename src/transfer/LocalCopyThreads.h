@@ -1,0 +1,83 @@
+#pragma once
+
+#include "transfer/CaselessNames.h"
+#include "transfer/CopyWorkers.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zolvarin {
+
+// Copies of local files made on threads of their own while the sweep goes
+// on listing, opening and finishing: a sweep of many small files is bound by
+// the system calls of each, and a second processor can make half of them.
+// The sources are opened and proved on the sweep's thread, where the
+// folder's watch and the looks are; a thread creates the temporary file,
+// passes the content and closes both, and later renames it with the rest of
+// its group. The threads start with the first copy and end when this goes.
+class LocalCopyThreads : public CopyWorkers
+{
+public:
+    // Two: with the sweep's own, as many as the processors of a small
+    // server, and a second copying thread still gains where the sweep waits.
+    static constexpr int kThreadsBesideSweep = 2;
+
+    explicit LocalCopyThreads(int threads);
+    ~LocalCopyThreads() override;
+    LocalCopyThreads(const LocalCopyThreads &) = delete;
+    LocalCopyThreads &operator=(const LocalCopyThreads &) = delete;
+
+    void start(const TransferContext &context, Order order) override;
+    std::optional<Done> takeOldest(const TransferContext &context, bool wait) override;
+    bool holdsNameLike(const std::string &name) const override;
+    std::vector<Done> stop() override;
+
+private:
+    struct Task;
+    struct Job;
+    struct Rename;
+    class ThreadPorts;
+    class ThreadCopy;
+    enum class SweepWaits { No, ForRoom, ForCopy };
+
+    void copyJobs(FileSystem &fileSystem);
+    void queue(std::shared_ptr<Rename> rename);
+    // Once the rename is made, here or on a thread.
+    void finish(Rename &rename);
+    void showProgress(const TransferContext &context, Job &job);
+    // Whether a source of `length` bytes may be opened ahead of the
+    // threads, within 1/`share` of the room.
+    bool hasRoomAhead(std::int64_t length, int share) const;
+    // Waits until `done` or for a dispatch's gap; then, unless done, shows
+    // the oldest copy's progress and dispatches the window's events.
+    void waitAndDispatch(const TransferContext &context, std::unique_lock<std::mutex> &lock,
+                         SweepWaits what, const std::function<bool()> &done);
+
+    std::size_t m_threadCount;
+    std::vector<std::thread> m_threads;
+    // Started and not yet taken, oldest first: the sweep's alone.
+    std::deque<std::shared_ptr<Job>> m_jobs;
+    // What the mutex guards: the sources opened and not yet picked up by a
+    // thread, the end of the threads, the waits on both sides.
+    std::mutex m_mutex;
+    std::deque<std::shared_ptr<Job>> m_waiting;
+    std::deque<std::shared_ptr<Rename>> m_renames;
+    bool m_quitting = false;
+    std::condition_variable m_jobWaits;
+    std::condition_variable m_jobEnded;
+    std::atomic<SweepWaits> m_sweepWaits = SweepWaits::No; // on m_jobEnded
+    std::atomic<bool> m_cancelled = false;
+    // Copies opened and not yet ended.
+    std::atomic<std::size_t> m_unendedFiles = 0;
+    std::atomic<std::int64_t> m_unendedBytes = 0;
+    bool m_raised = false;
+    CaselessNames m_names;
+};
+
+} // namespace zolvarin
