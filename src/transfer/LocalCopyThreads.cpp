@@ -218,7 +218,12 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
         if (m_waiting.size() % kWakeWhenWaiting == 0)
             m_jobWaits.notify_all();
     }
-    showProgress(context, *m_jobs.front());
+    // Small files start faster than a screen shows them.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_progressShown >= kDispatchEvery) {
+        m_progressShown = now;
+        showProgress(context, *m_jobs.front());
+    }
     context.events.processEvents();
 }
 

@@ -4,6 +4,7 @@
 #include "transfer/CopyWorkers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -78,6 +79,7 @@ private:
     std::atomic<std::int64_t> m_unendedBytes = 0;
     bool m_raised = false;
     CaselessNames m_names;
+    std::chrono::steady_clock::time_point m_progressShown{};
 };
 
 } // namespace zolvarin
