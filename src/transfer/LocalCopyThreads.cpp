@@ -11,8 +11,12 @@
 namespace zolvarin {
 namespace {
 
-// How long the window may wait for its events while the threads copy.
-constexpr auto kDispatchEvery = std::chrono::milliseconds(20);
+// How long the window may wait for its events while the threads copy: as
+// long as its pump lets them wait, so that Stop ends a copy as soon as it
+// would one by one.
+constexpr auto kDispatchEvery = std::chrono::milliseconds(1);
+// How often the progress may change: no screen shows more.
+constexpr auto kProgressEvery = std::chrono::milliseconds(20);
 // Sources opened and not yet copied: enough to keep the threads busy, few
 // and small enough that a program which opens one of them to write it (and
 // waits for the read lease to be given back) waits no longer than a copy of
@@ -218,12 +222,7 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
         if (m_waiting.size() % kWakeWhenWaiting == 0)
             m_jobWaits.notify_all();
     }
-    // Small files start faster than a screen shows them.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_progressShown >= kDispatchEvery) {
-        m_progressShown = now;
-        showProgress(context, *m_jobs.front());
-    }
+    showProgress(context);
     context.events.processEvents();
 }
 
@@ -234,10 +233,16 @@ bool LocalCopyThreads::hasRoomAhead(std::int64_t length, int share) const
            || (files < kMostOpenedAhead / share && m_unendedBytes + length <= kMostBytesAhead / share);
 }
 
-void LocalCopyThreads::showProgress(const TransferContext &context, Job &job)
+void LocalCopyThreads::showProgress(const TransferContext &context)
 {
-    const std::lock_guard lock(job.progressMutex);
-    context.status.setInfoProcess(job.progress);
+    // Small files start faster than a screen shows them.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_progressShown < kProgressEvery)
+        return;
+    m_progressShown = now;
+    Job &oldest = *m_jobs.front();
+    const std::lock_guard lock(oldest.progressMutex);
+    context.status.setInfoProcess(oldest.progress);
 }
 
 std::optional<CopyWorkers::Done> LocalCopyThreads::takeOldest(const TransferContext &context, bool wait)
@@ -312,7 +317,7 @@ void LocalCopyThreads::waitAndDispatch(const TransferContext &context,
     if (ended)
         return;
     lock.unlock();
-    showProgress(context, *m_jobs.front());
+    showProgress(context);
     context.status.setTime(context.clock.clockText());
     context.events.processEvents();
     lock.lock();

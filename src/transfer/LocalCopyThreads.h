@@ -51,7 +51,8 @@ private:
     void queue(std::shared_ptr<Rename> rename);
     // Once the rename is made, here or on a thread.
     void finish(Rename &rename);
-    void showProgress(const TransferContext &context, Job &job);
+    // The oldest copy's progress, unless it was shown a moment ago.
+    void showProgress(const TransferContext &context);
     // Whether a source of `length` bytes may be opened ahead of the
     // threads, within 1/`share` of the room.
     bool hasRoomAhead(std::int64_t length, int share) const;
