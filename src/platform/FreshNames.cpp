@@ -10,6 +10,8 @@ namespace {
 constexpr std::string_view kAsidePrefix = ".zolvarin-";
 constexpr std::string_view kAsideSuffix = ".deleting";
 constexpr std::size_t kDigits = 16;
+// The longest name most file systems and shares hold.
+constexpr std::size_t kLongestName = 255;
 
 } // namespace
 
@@ -34,16 +36,34 @@ bool isHexDigits(std::string_view digits)
                        [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
 }
 
-std::string freshAsideName()
+std::string freshAsideName(std::string_view name)
 {
-    return std::string(kAsidePrefix) + hexDigits(freshNumber()) + std::string(kAsideSuffix);
+    std::string aside = std::string(kAsidePrefix) + hexDigits(freshNumber());
+    if (aside.size() + 1 + name.size() + kAsideSuffix.size() <= kLongestName)
+        aside.append(".").append(name);
+    return aside.append(kAsideSuffix);
 }
 
 bool isAsideName(std::string_view name)
 {
-    return name.size() == kAsidePrefix.size() + kDigits + kAsideSuffix.size()
-           && name.starts_with(kAsidePrefix) && name.ends_with(kAsideSuffix)
-           && isHexDigits(name.substr(kAsidePrefix.size(), kDigits));
+    constexpr std::size_t kShortest = kAsidePrefix.size() + kDigits + kAsideSuffix.size();
+    if (name.size() < kShortest || !name.starts_with(kAsidePrefix) || !name.ends_with(kAsideSuffix)
+        || !isHexDigits(name.substr(kAsidePrefix.size(), kDigits)))
+        return false;
+    // Between the digits and the suffix: nothing, or a dot and the name.
+    const std::string_view between =
+        name.substr(kAsidePrefix.size() + kDigits, name.size() - kShortest);
+    return between.empty() || (between.size() > 1 && between.front() == '.');
+}
+
+std::string_view nameBeforeAside(std::string_view asideName)
+{
+    if (!isAsideName(asideName))
+        return {};
+    const std::size_t start = kAsidePrefix.size() + kDigits + 1;
+    return asideName.size() > start + kAsideSuffix.size()
+               ? asideName.substr(start, asideName.size() - start - kAsideSuffix.size())
+               : std::string_view{};
 }
 
 } // namespace zolvarin

@@ -441,7 +441,7 @@ bool LocalFileSystem::deleteSource(const std::string &path, const FileStamp &sta
     if (proof == WriterProof::None)
         return false;
     const std::string folder(folderPart(path));
-    const std::string asideName = freshAsideName();
+    const std::string asideName = freshAsideName(fileNamePart(path));
     const bool watched = proof == WriterProof::Watch;
     const WriterSighting seen = watched ? m_witness.sighting(folder, std::string(fileNamePart(path)))
                                         : WriterSighting{};

@@ -261,7 +261,7 @@ bool SmbFileSystem::deleteSource(const std::string &path, const FileStamp &stamp
     // happening or shows in the look; one that opens the name later makes a
     // new file.
     const std::size_t nameStart = path.find_last_of("\\/") + 1;
-    const std::string aside = path.substr(0, nameStart) + freshAsideName();
+    const std::string aside = path.substr(0, nameStart) + freshAsideName(std::string_view(path).substr(nameStart));
     if (!rename(path, aside))
         return false;
     std::unique_ptr<SmbReadableFile> moved = openForReading(aside, true, error);

@@ -1,5 +1,6 @@
 #include "transfer/FolderSweeps.h"
 
+#include "platform/FreshNames.h"
 #include "transfer/CopyGroup.h"
 #include "transfer/FileCopy.h"
 #include "transfer/FolderPair.h"
@@ -84,6 +85,26 @@ void showFinished(const TransferContext &context, Transfer transfer,
         context.events.processEvents();
 }
 
+// A moved file's source that a crash left aside, its deletion cut off: where
+// its copy is in place, the deletion is finished; otherwise it goes back
+// under its name, to be moved as any other file, unless a new file holds
+// that name.
+void finishCutOffDeletion(const TransferContext &context, const std::string &fromFolder,
+                          const std::string &toFolder, const std::string &asideName)
+{
+    const std::string name(nameBeforeAside(asideName));
+    if (name.empty())
+        return;
+    FileSystem &files = context.fileSystem;
+    const std::string aside = fromFolder + asideName;
+    const std::string target = toFolder + name;
+    FileStamp stamp;
+    if (files.isPlainFile(target) && targetEqualsSource(context, aside, target, stamp))
+        files.deleteSource(aside, stamp);
+    else
+        files.renameIfFree(aside, fromFolder + name);
+}
+
 void transferFolder(const TransferContext &context, Transfer transfer, bool overwrite,
                     std::string fromFolder, std::string toFolder, const std::string &mask, Side from,
                     Side to)
@@ -122,9 +143,10 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             } else
                 return;
     };
+    MatchingFiles matching(files, fromFolder, mask);
     try {
         FileEntry entry;
-        for (MatchingFiles matching(files, fromFolder, mask); matching.next(entry);) {
+        while (matching.next(entry)) {
             const std::string source = fromFolder + entry.nativeName;
             const std::string target = toFolder + entry.nativeName;
             showClock(context);
@@ -157,6 +179,9 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
         }
         joinEnded(true);
         finishGroup(true);
+        if (transfer == Transfer::Move)
+            for (const std::string &asideName : matching.asideNames())
+                finishCutOffDeletion(context, fromFolder, toFolder, asideName);
     } catch (...) {
         // Whatever ends the sweep, what is already copied is finished first,
         // so nothing copied is lost or copied again.

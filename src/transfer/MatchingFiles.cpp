@@ -25,8 +25,12 @@ bool MatchingFiles::isPlainName(const std::string &name)
 bool MatchingFiles::next(FileEntry &entry)
 {
     while (m_enumeration->next(entry)) {
+        if (isAsideName(entry.nativeName)) {
+            m_asideNames.push_back(entry.nativeName);
+            continue;
+        }
         if (entry.length > 0 && isPlainName(entry.nativeName) && !isTemporaryName(entry.nativeName)
-            && !isAsideName(entry.nativeName) && m_mask.matches(entry.name))
+            && m_mask.matches(entry.name))
             return true;
     }
     return false;

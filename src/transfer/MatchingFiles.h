@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zolvarin {
 
@@ -19,6 +20,8 @@ public:
     MatchingFiles(FileSystem &fileSystem, const std::string &folder, std::string mask);
 
     bool next(FileEntry &entry);
+    // The names passed over so far that a deletion cut off left aside.
+    const std::vector<std::string> &asideNames() const { return m_asideNames; }
 
 private:
     static std::string maskOrAll(std::string mask);
@@ -26,6 +29,7 @@ private:
 
     WildcardMask m_mask;
     std::unique_ptr<FileEnumeration> m_enumeration;
+    std::vector<std::string> m_asideNames;
 };
 
 } // namespace zolvarin

@@ -108,6 +108,30 @@ TEST_F(FolderSweeps, ATargetThatComesDuringItsCopyIsReplacedOnlyWithOverwriteOn)
     }
 }
 
+// A move's source that a crash left aside before its deletion: finished
+// where its copy is in place, back under its name where it differs.
+TEST_F(FolderSweeps, AMoveFinishesADeletionACrashCutOff)
+{
+    const std::string asideOf = "in/.zolvarin-0123456789abcdef.";
+    tree.write(asideOf + "same.txt.deleting", "delivered");
+    tree.write("out/same.txt", "delivered");
+    tree.write(asideOf + "changed.txt.deleting", "written to since");
+    tree.write("out/changed.txt", "delivered");
+    tree.write(asideOf + "taken.txt.deleting", "old");
+    tree.write("in/taken.txt", "a new file");
+
+    move(false);
+
+    EXPECT_FALSE(tree.exists(asideOf + "same.txt.deleting"));
+    EXPECT_EQ(tree.read("out/same.txt"), "delivered");
+    EXPECT_FALSE(tree.exists(asideOf + "changed.txt.deleting"));
+    EXPECT_EQ(tree.read("in/changed.txt"), "written to since");
+    EXPECT_EQ(tree.read("out/changed.txt"), "delivered");
+    EXPECT_EQ(tree.read("out/taken.txt"), "a new file");
+    EXPECT_EQ(tree.read("in/taken.txt"), "old") << "back under its name once that was free";
+    EXPECT_EQ(toList.names, std::vector<std::string>{"taken.txt"});
+}
+
 TEST_F(FolderSweeps, CopyTreatsNonEmptyMatchingFilesOnly)
 {
     for (const char *name : {"a.txt", "B.txt", "c.TXT", "d.txt", "Report.txt"})
