@@ -50,6 +50,25 @@ TEST_F(ShareSweepTest, MoveFromYRemovesTheSourcesFromTheShareEvenReadOnlyOnes)
     EXPECT_EQ(toList.names.size(), 2u);
 }
 
+// A source on the share set aside by a move that was killed before the
+// deletion: finished where the copy is in place, back under its name where
+// it differs.
+TEST_F(ShareSweepTest, AMoveFromYFinishesADeletionACrashCutOff)
+{
+    putOnServer("IN/.zolvarin-0123456789abcdef.A.TXT.deleting", "delivered");
+    std::ofstream(localFolder / "A.TXT") << "delivered";
+    putOnServer("IN/.zolvarin-fedcba9876543210.B.TXT.deleting", "written to since");
+    std::ofstream(localFolder / "B.TXT") << "delivered";
+    ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
+
+    copy(true, "Y:\\", localFolder.string(), "*.*");
+
+    const std::map<std::string, std::string> onServer = {{"B.TXT", "written to since"}};
+    EXPECT_EQ(contents(server->shareFolder() / "IN"), onServer);
+    const std::map<std::string, std::string> local = {{"A.TXT", "delivered"}, {"B.TXT", "delivered"}};
+    EXPECT_EQ(contents(localFolder), local);
+}
+
 TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
 {
     std::ofstream(localFolder / "ONE.TXT") << "one";
