@@ -129,10 +129,17 @@ private:
 
 struct LocalCopyThreads::Job : Task
 {
+    explicit Job(Order copyOrder)
+        : order(std::move(copyOrder)), shown(shownName(fileNamePart(order.sourcePath))),
+          progress(shown.at(0))
+    {
+    }
+
     Order order;
     std::unique_ptr<ReadableFile> source;
     FileStamp sourceStamp;
     std::int64_t length = 0; // as listed
+    ProgressText shown;      // the thread's, once it has the job
     std::mutex progressMutex;
     std::string progress; // guarded by progressMutex
     std::exception_ptr error;
@@ -142,7 +149,6 @@ struct LocalCopyThreads::Job : Task
     void run(ThreadPorts &ports) override
     {
         const TransferContext context = ports.contextFor(*this);
-        ProgressText shown(shownName(fileNamePart(order.sourcePath)));
         try {
             std::unique_ptr<TemporaryTarget> target =
                 copyOpenedToTemporary(context, *source, shown, order.targetPath, order.existing);
@@ -203,9 +209,7 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
         while (!hasRoomAhead(length, 2))
             waitAndDispatch(context, lock, SweepWaits::ForRoom, [&] { return hasRoomAhead(length, 2); });
     }
-    auto job = std::make_shared<Job>();
-    job->order = std::move(order);
-    job->progress = ProgressText(shownName(fileNamePart(job->order.sourcePath))).at(0);
+    auto job = std::make_shared<Job>(std::move(order));
     int error = 0;
     job->source = context.fileSystem.openSource(job->order.sourcePath, error);
     m_names.add(job->order.entry.name);
