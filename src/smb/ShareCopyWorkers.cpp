@@ -172,8 +172,7 @@ void ShareCopyWorkers::start(const TransferContext &context, Order order)
         send(context, *worker, job);
     else
         copyHere(context, *job);
-    m_names.add(job->order.entry.name);
-    m_jobs.push_back(std::move(job));
+    m_started.add(std::move(job));
 }
 
 ShareCopyWorkers::Worker *ShareCopyWorkers::freeWorker()
@@ -268,29 +267,22 @@ void ShareCopyWorkers::copyHere(const TransferContext &context, Job &job)
 std::optional<CopyWorkers::Done> ShareCopyWorkers::takeOldest(const TransferContext &context, bool wait)
 {
     m_context = &context;
-    if (m_jobs.empty())
+    if (m_started.empty())
         return std::nullopt;
-    if (!m_jobs.front()->ended)
+    if (!m_started.oldest().ended)
         listen(0, false);
-    while (wait && !m_jobs.front()->ended)
+    while (wait && !m_started.oldest().ended)
         listen(kDispatchEveryMs, true);
-    if (!m_jobs.front()->ended)
+    if (!m_started.oldest().ended)
         return std::nullopt;
-    const std::shared_ptr<Job> job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    m_names.remove(job->order.entry.name);
-    if (job->error) {
-        // The sweep ends here, as it would have one by one: nothing started
-        // after this copy is kept.
-        m_raised = true;
-        std::rethrow_exception(job->error);
-    }
+    const std::shared_ptr<Job> job = m_started.takeOldest();
+    m_started.raiseErrorOf(*job);
     return job->take();
 }
 
 bool ShareCopyWorkers::holdsNameLike(const std::string &name) const
 {
-    return m_names.holdsNameLike(name);
+    return m_started.holdsNameLike(name);
 }
 
 std::vector<CopyWorkers::Done> ShareCopyWorkers::stop()
@@ -298,17 +290,19 @@ std::vector<CopyWorkers::Done> ShareCopyWorkers::stop()
     for (auto &worker : m_workers)
         if (worker->alive() && worker->job)
             sendMessage(worker->socket.get(), {WorkerCall::Cancel, {}});
+    const std::size_t keep = m_started.endedBeforeStop();
+    const std::deque<std::shared_ptr<Job>> jobs = m_started.release();
     std::vector<Done> kept;
-    for (; !m_raised && !m_jobs.empty() && m_jobs.front()->ended && !m_jobs.front()->error;
-         m_jobs.pop_front())
-        kept.push_back(m_jobs.front()->take());
-    for (auto &job : m_jobs) {
-        job->abandoned = true;
-        job->copy.reset();
-        job->localTarget.reset();
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        Job &job = *jobs[index];
+        if (index < keep) {
+            kept.push_back(job.take());
+            continue;
+        }
+        job.abandoned = true;
+        job.copy.reset();
+        job.localTarget.reset();
     }
-    m_jobs.clear();
-    m_names.clear();
     return kept;
 }
 
@@ -461,7 +455,7 @@ void ShareCopyWorkers::lost(Worker &worker)
 
 void ShareCopyWorkers::showProgress()
 {
-    for (const auto &job : m_jobs)
+    for (const auto &job : m_started.all())
         if (!job->ended) {
             if (!job->progress.empty() && job->progress != m_shownProgress) {
                 m_shownProgress = job->progress;

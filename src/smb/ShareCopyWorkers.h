@@ -2,8 +2,8 @@
 
 #include "platform/SettleLooks.h"
 #include "smb/ShareCopyProtocol.h"
-#include "transfer/CaselessNames.h"
 #include "transfer/CopyWorkers.h"
+#include "transfer/StartedCopies.h"
 #include "transfer/TransferContext.h"
 
 #include <deque>
@@ -82,12 +82,9 @@ private:
     std::vector<ShareBinding> m_shares;
     const TransferContext *m_context = nullptr;
     std::vector<std::unique_ptr<Worker>> m_workers;
-    // Started and not yet taken, oldest first.
-    std::deque<std::shared_ptr<Job>> m_jobs;
-    CaselessNames m_names;
+    StartedCopies<Job> m_started;
     std::uint64_t m_nextId = 1;
     bool m_workersFail = false;
-    bool m_raised = false;
     std::string m_shownProgress;
 };
 

@@ -212,8 +212,7 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
     auto job = std::make_shared<Job>(std::move(order));
     int error = 0;
     job->source = context.fileSystem.openSource(job->order.sourcePath, error);
-    m_names.add(job->order.entry.name);
-    m_jobs.push_back(job);
+    m_started.add(job);
     if (!job->source) {
         job->ended = true;
     } else {
@@ -244,16 +243,16 @@ void LocalCopyThreads::showProgress(const TransferContext &context)
     if (now - m_progressShown < kProgressEvery)
         return;
     m_progressShown = now;
-    Job &oldest = *m_jobs.front();
+    Job &oldest = m_started.oldest();
     const std::lock_guard lock(oldest.progressMutex);
     context.status.setInfoProcess(oldest.progress);
 }
 
 std::optional<CopyWorkers::Done> LocalCopyThreads::takeOldest(const TransferContext &context, bool wait)
 {
-    if (m_jobs.empty())
+    if (m_started.empty())
         return std::nullopt;
-    const auto oldestEnded = [this] { return m_jobs.front()->ended.load(); };
+    const auto oldestEnded = [this] { return m_started.oldest().ended.load(); };
     if (wait && !oldestEnded()) {
         std::unique_lock lock(m_mutex);
         while (!oldestEnded())
@@ -261,30 +260,21 @@ std::optional<CopyWorkers::Done> LocalCopyThreads::takeOldest(const TransferCont
     }
     if (!oldestEnded())
         return std::nullopt;
-    const std::shared_ptr<Job> job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    m_names.remove(job->order.entry.name);
+    const std::shared_ptr<Job> job = m_started.takeOldest();
     for (PassedOver &passed : job->passedOver.take())
         context.passedOver.note(std::move(passed.name), passed.reason);
-    if (job->error) {
-        // The sweep ends here, as it would have one by one: nothing started
-        // after this copy is kept.
-        m_raised = true;
-        std::rethrow_exception(job->error);
-    }
+    m_started.raiseErrorOf(*job);
     return job->take();
 }
 
 bool LocalCopyThreads::holdsNameLike(const std::string &name) const
 {
-    return m_names.holdsNameLike(name);
+    return m_started.holdsNameLike(name);
 }
 
 std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
 {
-    std::size_t keep = 0;
-    while (!m_raised && keep < m_jobs.size() && m_jobs[keep]->ended && !m_jobs[keep]->error)
-        ++keep;
+    const std::size_t keep = m_started.endedBeforeStop();
     {
         std::unique_lock lock(m_mutex);
         m_cancelled = true;
@@ -292,7 +282,8 @@ std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
         // The copies under way end at their next block.
         m_sweepWaits = SweepWaits::ForCopy;
         m_jobEnded.wait(lock, [this] {
-            return std::all_of(m_jobs.begin(), m_jobs.end(),
+            const auto &jobs = m_started.all();
+            return std::all_of(jobs.begin(), jobs.end(),
                                [](const auto &job) { return !job->picked || job->ended; });
         });
         m_sweepWaits = SweepWaits::No;
@@ -300,13 +291,11 @@ std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
         m_unendedFiles = 0;
         m_unendedBytes = 0;
     }
+    // Beyond those kept, given up: whatever they made goes.
+    const std::deque<std::shared_ptr<Job>> jobs = m_started.release();
     std::vector<Done> kept;
     for (std::size_t index = 0; index < keep; ++index)
-        kept.push_back(m_jobs[index]->take());
-    // Given up: whatever they made goes.
-    m_jobs.clear();
-    m_names.clear();
-    m_raised = false;
+        kept.push_back(jobs[index]->take());
     return kept;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transfer/CaselessNames.h"
 #include "transfer/CopyWorkers.h"
+#include "transfer/StartedCopies.h"
 
 #include <atomic>
 #include <chrono>
@@ -63,8 +63,8 @@ private:
 
     std::size_t m_threadCount;
     std::vector<std::thread> m_threads;
-    // Started and not yet taken, oldest first: the sweep's alone.
-    std::deque<std::shared_ptr<Job>> m_jobs;
+    // The sweep's alone.
+    StartedCopies<Job> m_started;
     // What the mutex guards: the sources opened and not yet picked up by a
     // thread, the end of the threads, the waits on both sides.
     std::mutex m_mutex;
@@ -78,8 +78,6 @@ private:
     // Copies opened and not yet ended.
     std::atomic<std::size_t> m_unendedFiles = 0;
     std::atomic<std::int64_t> m_unendedBytes = 0;
-    bool m_raised = false;
-    CaselessNames m_names;
     std::chrono::steady_clock::time_point m_progressShown{};
 };
 
