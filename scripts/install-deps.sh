@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev
   libsmbclient-dev samba smbclient
+  nettle-dev  # the hashes of the share writer's own logon
   python3-impacket  # a second SMB server, unlike Samba, for the share tests
   fiu-utils libfiu-dev python3  # the soak run's injected faults and its driver
   locales  # what localedef builds the Windows-1251 test locale from

@@ -163,6 +163,15 @@ public:
     // written. Local files get `permissions` within the process's umask.
     virtual std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                                  int &error) = 0;
+    // Created as create does, for a copy that is to replace `target` (in the
+    // same folder): where the target may not be replaced, nothing is created
+    // and `error` is replaceRefusal's code. A share asks both in one message.
+    virtual std::unique_ptr<WritableFile> createToReplace(const std::string &target, const std::string &path,
+                                                          std::uint32_t permissions, int &error)
+    {
+        error = replaceRefusal(target);
+        return error ? nullptr : create(path, permissions, error);
+    }
     // The stamp of what is at the path when it may be a copy's leftover: a
     // regular file, not a link, locally with no other name. Whose it is, the
     // caller tells by its name.

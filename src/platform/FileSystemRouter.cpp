@@ -145,6 +145,22 @@ std::unique_ptr<WritableFile> FileSystemRouter::create(const std::string &path,
     return where.target->create(where.path, permissions, error);
 }
 
+std::unique_ptr<WritableFile> FileSystemRouter::createToReplace(const std::string &target,
+                                                                const std::string &path,
+                                                                std::uint32_t permissions, int &error)
+{
+    const Route replaced = route(target);
+    const Route where = route(path);
+    // Only a folder's own back end answers for both.
+    if (replaced.target != where.target)
+        return FileSystem::createToReplace(target, path, permissions, error);
+    if (!where.target) {
+        error = ENOENT;
+        return nullptr;
+    }
+    return where.target->createToReplace(replaced.path, where.path, permissions, error);
+}
+
 std::optional<FileStamp> FileSystemRouter::leftoverStamp(const std::string &path)
 {
     const Route where = route(path);

@@ -30,6 +30,8 @@ public:
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
+    std::unique_ptr<WritableFile> createToReplace(const std::string &target, const std::string &path,
+                                                  std::uint32_t permissions, int &error) override;
     std::optional<FileStamp> leftoverStamp(const std::string &path) override;
     bool removeLeftover(const std::string &path, const FileStamp &seen) override;
     std::string folderIdentity(const std::string &folder) override;

@@ -323,7 +323,8 @@ private:
     SweepLink m_link;
     WorkerPorts m_ports{m_link};
     std::shared_ptr<SweepLooks> m_looks = std::make_shared<SweepLooks>(m_link);
-    SmbShareConnector m_connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, m_looks};
+    SmbShareConnector m_connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, m_looks,
+                                  SmbShareConnector::Copies::Compound};
     DriveTable m_drives;
     // Local paths never come here: local files are handed over open.
     LocalFileSystem m_local;

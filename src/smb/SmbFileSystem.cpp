@@ -77,6 +77,11 @@ std::optional<std::string> SmbFileSystem::urlOf(const std::string &path) const
     return m_root.url(path);
 }
 
+Smb2ShareFiles *SmbFileSystem::ownRequests() const
+{
+    return m_ownRequests && m_ownRequests->usable() ? m_ownRequests.get() : nullptr;
+}
+
 bool SmbFileSystem::canHoldPath(const std::string &path)
 {
     return urlOf(path).has_value() && shareTakesName(std::string_view(path).substr(path.rfind('\\') + 1));
@@ -159,12 +164,18 @@ bool SmbFileSystem::rename(const std::string &from, const std::string &to)
     SMBCCTX *context = m_session->context();
     const std::optional<std::string> fromUrl = urlOf(from);
     const std::optional<std::string> toUrl = urlOf(to);
-    return fromUrl && toUrl
-           && smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
+    if (!fromUrl || !toUrl)
+        return false;
+    if (Smb2ShareFiles *smb2 = ownRequests())
+        return smb2->rename(from, to, true);
+    return smbc_getFunctionRename(context)(context, fromUrl->c_str(), context, toUrl->c_str()) == 0;
 }
 
 bool SmbFileSystem::renameIfFree(const std::string &from, const std::string &to)
 {
+    // The writer's rename refuses a file in the way by itself.
+    if (Smb2ShareFiles *smb2 = ownRequests())
+        return urlOf(from) && urlOf(to) && smb2->rename(from, to, false);
     // The library's rename deletes a file in the way and tries again, and
     // has no rename that refuses: a look first leaves only the moment
     // between the two requests.
@@ -242,7 +253,11 @@ std::unique_ptr<ReadableFile> SmbFileSystem::openRead(const std::string &path, i
 
 std::unique_ptr<ReadableFile> SmbFileSystem::openSource(const std::string &path, int &error)
 {
-    std::unique_ptr<SmbReadableFile> file = openForReading(path, true, error);
+    std::unique_ptr<ReadableFile> file;
+    if (Smb2ShareFiles *smb2 = ownRequests(); smb2 && urlOf(path))
+        file = smb2->openSource(path, error);
+    else
+        file = openForReading(path, true, error);
     if (file && !m_looks->hasSettled(m_root.url(path), file->stampAtOpen())) {
         error = EBUSY;
         return nullptr;
@@ -288,6 +303,8 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std
     }
     // Never opened where something is already there: a file of another
     // user of the share is never written. The share gives the access rights.
+    if (Smb2ShareFiles *smb2 = ownRequests())
+        return smb2->create(path, error);
     SMBCCTX *context = m_session->context();
     errno = 0;
     SMBCFILE *file =
@@ -300,6 +317,16 @@ std::unique_ptr<WritableFile> SmbFileSystem::create(const std::string &path, std
         return nullptr;
     }
     return std::make_unique<SmbWritableFile>(m_session, file, *url);
+}
+
+std::unique_ptr<WritableFile> SmbFileSystem::createToReplace(const std::string &target,
+                                                             const std::string &path,
+                                                             std::uint32_t permissions, int &error)
+{
+    Smb2ShareFiles *smb2 = ownRequests();
+    if (!smb2 || !urlOf(target) || !urlOf(path))
+        return FileSystem::createToReplace(target, path, permissions, error);
+    return smb2->createToReplace(target, path, error);
 }
 
 std::optional<FileStamp> SmbFileSystem::leftoverStamp(const std::string &path)

@@ -5,6 +5,7 @@
 #include "smb/SmbFiles.h"
 #include "smb/SmbPath.h"
 #include "smb/SmbSession.h"
+#include "smb/Smb2ShareFiles.h"
 
 #include <memory>
 
@@ -19,6 +20,11 @@ class SmbFileSystem : public FileSystem
 public:
     SmbFileSystem(std::shared_ptr<SmbSession> session, SmbLocation root,
                   std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>());
+
+    // Copies into this folder, and of its files as sources, go through
+    // these requests of our own from now on, and through libsmbclient again
+    // once their connection fails.
+    void copyThrough(std::unique_ptr<Smb2ShareFiles> files) { m_ownRequests = std::move(files); }
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override;
     std::optional<FileEntry> stat(const std::string &path) override;
@@ -39,6 +45,8 @@ public:
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
+    std::unique_ptr<WritableFile> createToReplace(const std::string &target, const std::string &path,
+                                                  std::uint32_t permissions, int &error) override;
     std::optional<FileStamp> leftoverStamp(const std::string &path) override;
     bool removeLeftover(const std::string &path, const FileStamp &seen) override;
     std::string folderIdentity(const std::string &folder) override;
@@ -53,10 +61,13 @@ private:
     std::unique_ptr<SmbReadableFile> openForReading(const std::string &path, bool denyWriters,
                                                     int &error);
     bool hasNoWriter(const std::string &path);
+    // The requests of our own while their connection lasts, else null.
+    Smb2ShareFiles *ownRequests() const;
 
     std::shared_ptr<SmbSession> m_session;
     SmbLocation m_root;
     std::shared_ptr<SettleLooks> m_looks;
+    std::unique_ptr<Smb2ShareFiles> m_ownRequests;
 };
 
 } // namespace zolvarin

@@ -137,6 +137,21 @@ std::string SmbLocation::url(const std::string &relativePath) const
     return url;
 }
 
+std::string SmbLocation::sharePath(const std::string &relativePath) const
+{
+    std::string path;
+    const auto append = [&path](const std::string &part) {
+        if (!path.empty())
+            path += '\\';
+        path += part;
+    };
+    for (const std::string &part : folder)
+        append(cp1251ToUtf8(part));
+    for (const std::string &part : components(relativePath))
+        append(part);
+    return path;
+}
+
 std::string SmbLocation::identity(const std::string &relativePath) const
 {
     std::string key = "\\\\" + server + "\\" + share;

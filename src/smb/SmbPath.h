@@ -29,6 +29,9 @@ struct SmbLocation
     // ("\DIR\A.TXT", "\" for the folder itself). Every component is
     // percent-encoded UTF-8.
     std::string url(const std::string &relativePath = {}) const;
+    // The same path as an SMB2 request names it, from the share's root, in
+    // UTF-8: "DIR\\SUB\\A.TXT".
+    std::string sharePath(const std::string &relativePath = {}) const;
     // The share's server only, for asking whether the logon itself succeeds.
     std::string serverUrl() const;
 

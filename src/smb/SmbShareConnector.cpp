@@ -60,12 +60,25 @@ int failureCode(SmbSession &session, const SmbLocation &location, int error)
     return isDenial(probeFolder(session, location.serverUrl())) ? NetInvalidPassword : NetAccessDenied;
 }
 
+// A second connection for copies, logged on as libsmbclient logs on; null
+// where the server wants what only the library speaks.
+std::unique_ptr<Smb2ShareFiles> connectOwnRequests(const SmbLocation &location, SmbSession &session,
+                                               const std::string &userName, const std::string &password,
+                                               std::chrono::milliseconds timeout)
+{
+    NtlmCredentials credentials{userName, smbc_getWorkgroup(session.context()), password};
+    std::unique_ptr<Smb2Connection> connection =
+        Smb2Connection::open({location.server, cp1251ToUtf8(location.share)}, credentials, timeout);
+    explicit_bzero(credentials.password.data(), credentials.password.size());
+    return connection ? std::make_unique<Smb2ShareFiles>(std::move(connection), location) : nullptr;
+}
+
 } // namespace
 
 SmbShareConnector::SmbShareConnector(std::chrono::milliseconds timeout, SessionOpener openSession,
-                                     std::shared_ptr<SettleLooks> looks)
+                                     std::shared_ptr<SettleLooks> looks, Copies copies)
     : m_timeout(timeout), m_openSession(std::move(openSession)), m_looks(std::move(looks)),
-      m_userName(LoginUserName())
+      m_copies(copies), m_userName(LoginUserName())
 {
 }
 
@@ -77,14 +90,24 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
     std::string secret = cp1251ToUtf8(password);
     std::shared_ptr<SmbSession> session = takeSpareSession(secret);
     if (!session)
-        session = m_openSession(m_userName, std::move(secret), m_timeout);
-    explicit_bzero(secret.data(), secret.size());
-    if (!session)
+        session = m_openSession(m_userName, secret, m_timeout);
+    if (!session) {
+        explicit_bzero(secret.data(), secret.size());
         return {NetNotEnoughMemory, nullptr};
+    }
 
     const int error = probeFolder(*session, location->url());
-    if (error == 0)
-        return {NetOk, std::make_unique<SmbFileSystem>(std::move(session), std::move(*location), m_looks)};
+    if (error == 0) {
+        std::unique_ptr<Smb2ShareFiles> ownRequests =
+            m_copies == Copies::Compound
+                ? connectOwnRequests(*location, *session, m_userName, secret, m_timeout)
+                : nullptr;
+        explicit_bzero(secret.data(), secret.size());
+        auto share = std::make_unique<SmbFileSystem>(std::move(session), std::move(*location), m_looks);
+        share->copyThrough(std::move(ownRequests));
+        return {NetOk, std::move(share)};
+    }
+    explicit_bzero(secret.data(), secret.size());
     const int code = failureCode(*session, *location, error);
     m_spareSessions.push_back(std::move(session));
     return {code, nullptr};

@@ -22,6 +22,11 @@ namespace zolvarin {
 class SmbShareConnector : public ShareConnector
 {
 public:
+    // How copies speak to a connected share: through libsmbclient alone,
+    // or, where the server allows it, through requests of our own that
+    // travel several to a message (Smb2ShareFiles), as the copy workers do.
+    enum class Copies { Library, Compound };
+
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     using SessionOpener = std::function<std::shared_ptr<SmbSession>(
         std::string userName, std::string password, std::chrono::milliseconds timeout)>;
@@ -30,7 +35,8 @@ public:
     // `looks` judges the settle rule for the shares' sources, across connections.
     explicit SmbShareConnector(std::chrono::milliseconds timeout = DefaultTimeout,
                                SessionOpener openSession = &SmbSession::open,
-                               std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>());
+                               std::shared_ptr<SettleLooks> looks = std::make_shared<SettleLooks>(),
+                               Copies copies = Copies::Library);
 
     ShareConnection connect(const std::string &remotePath, const std::string &password) override;
 
@@ -40,6 +46,7 @@ private:
     std::chrono::milliseconds m_timeout;
     SessionOpener m_openSession;
     std::shared_ptr<SettleLooks> m_looks;
+    Copies m_copies;
     std::string m_userName;
     std::vector<std::shared_ptr<SmbSession>> m_spareSessions;
 };

@@ -18,14 +18,14 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
     : m_fileSystem(fileSystem), m_targetPath(std::move(targetPath)), m_existing(existing)
 {
     // Creating the temporary file would succeed where the target itself may
-    // not be replaced, so ask first, as creating the target would have.
-    if (const int refusal = m_fileSystem.replaceRefusal(m_targetPath))
-        throw IoError(refusal, m_targetPath);
-
+    // not be replaced, so that is asked with the first attempt, as creating
+    // the target would have.
     int error = EEXIST;
     for (int attempt = 0; !m_file && error == EEXIST && attempt < kFreshNameAttempts; ++attempt) {
         m_temporaryPath = folder() + freshTemporaryName();
-        m_file = m_fileSystem.create(m_temporaryPath, permissions, error);
+        m_file = attempt == 0
+                     ? m_fileSystem.createToReplace(m_targetPath, m_temporaryPath, permissions, error)
+                     : m_fileSystem.create(m_temporaryPath, permissions, error);
     }
     if (!m_file)
         throw IoError(error, m_targetPath);

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace zolvarin::test {
 namespace {
@@ -27,19 +28,24 @@ namespace fs = std::filesystem;
 
 enum class ServerKind { Samba, Impacket };
 
-std::string kindName(const testing::TestParamInfo<ServerKind> &kind)
+using ServerAndCopies = std::tuple<ServerKind, SmbShareConnector::Copies>;
+
+std::string caseName(const testing::TestParamInfo<ServerAndCopies> &which)
 {
-    return kind.param == ServerKind::Samba ? "Samba" : "Impacket";
+    const bool samba = std::get<ServerKind>(which.param) == ServerKind::Samba;
+    const bool library = std::get<SmbShareConnector::Copies>(which.param) == SmbShareConnector::Copies::Library;
+    return std::string(samba ? "Samba" : "Impacket") + (library ? "Library" : "Compound");
 }
 
-// The main share cases against each kind of SMB server: what holds for
-// Samba's answers must hold for another correct server's.
-class ShareServers : public testing::TestWithParam<ServerKind>
+// The main share cases against each kind of SMB server, with each way of
+// writing into a share: what holds for Samba's answers must hold for
+// another correct server's.
+class ShareServers : public testing::TestWithParam<ServerAndCopies>
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == ServerKind::Impacket) {
+        if (std::get<ServerKind>(GetParam()) == ServerKind::Impacket) {
             if (!ImpacketServer::isInstalled())
                 GTEST_SKIP() << "python3-impacket is not installed (scripts/install-deps.sh)";
             server = std::make_unique<ImpacketServer>();
@@ -97,7 +103,8 @@ protected:
     std::unique_ptr<ShareServer> server;
     TempFolder local;
     std::shared_ptr<SettleLooks> settleLooks = std::make_shared<SettleLooks>(std::chrono::milliseconds(0));
-    SmbShareConnector connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, settleLooks};
+    SmbShareConnector connector{SmbShareConnector::DefaultTimeout, &SmbSession::open, settleLooks,
+                                std::get<SmbShareConnector::Copies>(GetParam())};
     DriveTable table;
     NetDrives drives{table, connector};
     LocalFileSystem localFiles{settleLooks};
@@ -191,8 +198,11 @@ TEST_P(ShareServers, ANameTheShareRefusesIsPassedOverAndNamedWithoutStoppingTheS
     EXPECT_EQ(noted, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ShareServers, testing::Values(ServerKind::Samba, ServerKind::Impacket),
-                         kindName);
+INSTANTIATE_TEST_SUITE_P(, ShareServers,
+                         testing::Combine(testing::Values(ServerKind::Samba, ServerKind::Impacket),
+                                          testing::Values(SmbShareConnector::Copies::Library,
+                                                          SmbShareConnector::Copies::Compound)),
+                         caseName);
 
 } // namespace
 } // namespace zolvarin::test

@@ -37,6 +37,11 @@ public:
 class ShareSweepFixture : public SambaFixture
 {
 protected:
+    explicit ShareSweepFixture(SmbShareConnector::Copies copies = SmbShareConnector::Copies::Library)
+        : SambaFixture(copies)
+    {
+    }
+
     void SetUp() override
     {
         SambaFixture::SetUp();

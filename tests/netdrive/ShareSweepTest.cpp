@@ -11,9 +11,16 @@
 namespace zolvarin::test {
 namespace {
 
-using ShareSweepTest = ShareSweepFixture;
+class ShareSweepTest : public ShareSweepFixture,
+                       public testing::WithParamInterface<SmbShareConnector::Copies>
+{
+protected:
+    ShareSweepTest() : ShareSweepFixture(GetParam()) {}
+};
 
-TEST_F(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchive)
+INSTANTIATE_TEST_SUITE_P(Copies, ShareSweepTest, everyWayOfCopying, copiesName);
+
+TEST_P(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchive)
 {
     putOnServer("IN/HIDDEN.TXT", "hidden");
     putOnServer("IN/READONLY.TXT", "read only");
@@ -35,7 +42,7 @@ TEST_F(ShareSweepTest, CopyFromYFindsHiddenAndReadOnlyFilesAndResetsThemToArchiv
     EXPECT_EQ(contents(server->shareFolder() / "IN").size(), 4u) << "a copy leaves the sources";
 }
 
-TEST_F(ShareSweepTest, MoveFromYRemovesTheSourcesFromTheShareEvenReadOnlyOnes)
+TEST_P(ShareSweepTest, MoveFromYRemovesTheSourcesFromTheShareEvenReadOnlyOnes)
 {
     putOnServer("IN/A.TXT", "a");
     putOnServer("IN/B.TXT", "bb");
@@ -53,7 +60,7 @@ TEST_F(ShareSweepTest, MoveFromYRemovesTheSourcesFromTheShareEvenReadOnlyOnes)
 // A source on the share set aside by a move that was killed before the
 // deletion: finished where the copy is in place, back under its name where
 // it differs.
-TEST_F(ShareSweepTest, AMoveFromYFinishesADeletionACrashCutOff)
+TEST_P(ShareSweepTest, AMoveFromYFinishesADeletionACrashCutOff)
 {
     putOnServer("IN/.zolvarin-0123456789abcdef.A.TXT.deleting", "delivered");
     std::ofstream(localFolder / "A.TXT") << "delivered";
@@ -69,7 +76,7 @@ TEST_F(ShareSweepTest, AMoveFromYFinishesADeletionACrashCutOff)
     EXPECT_EQ(contents(localFolder), local);
 }
 
-TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
+TEST_P(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
 {
     std::ofstream(localFolder / "ONE.TXT") << "one";
     std::ofstream(localFolder / "TWO.TXT") << std::string(300000, 't');
@@ -88,7 +95,7 @@ TEST_F(ShareSweepTest, CopyAndMoveFromALocalFolderToZ)
     EXPECT_TRUE(contents(localFolder).empty());
 }
 
-TEST_F(ShareSweepTest, NamesWindows1251CannotHoldTravelAsUtf8AndStrayBytesStay)
+TEST_P(ShareSweepTest, NamesWindows1251CannotHoldTravelAsUtf8AndStrayBytesStay)
 {
     const std::map<std::string, std::string> utf8 = {
         {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},           // 日本
@@ -134,7 +141,7 @@ TEST_F(ShareSweepTest, NamesWindows1251CannotHoldTravelAsUtf8AndStrayBytesStay)
     EXPECT_EQ(fromList.names, shown);
 }
 
-TEST_F(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceWhole)
+TEST_P(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceWhole)
 {
     const std::string content(24 * 1024 * 1024, 'x');
     putOnServer("IN/BIG.BIN", content);
@@ -150,7 +157,7 @@ TEST_F(ShareSweepTest, AServerStoppedDuringACopyFromYLeavesNoTargetAndTheSourceW
     EXPECT_TRUE(contents(server->shareFolder() / "IN").at("BIG.BIN") == content);
 }
 
-TEST_F(ShareSweepTest, AServerStoppedDuringACopyToZLeavesNoFileUnderTheTargetName)
+TEST_P(ShareSweepTest, AServerStoppedDuringACopyToZLeavesNoFileUnderTheTargetName)
 {
     const std::string content(24 * 1024 * 1024, 'y');
     std::ofstream(localFolder / "BIG.BIN", std::ios::binary) << content;
@@ -166,7 +173,7 @@ TEST_F(ShareSweepTest, AServerStoppedDuringACopyToZLeavesNoFileUnderTheTargetNam
     EXPECT_TRUE(contents(localFolder).at("BIG.BIN") == content) << "a failed move keeps its source";
 }
 
-TEST_F(ShareSweepTest, AMoveOntoItselfThroughTheSharesLocalPathKeepsEveryFile)
+TEST_P(ShareSweepTest, AMoveOntoItselfThroughTheSharesLocalPathKeepsEveryFile)
 {
     putOnServer("IN/A.TXT", "a");
     putOnServer("IN/B.TXT", "bb");
@@ -188,7 +195,7 @@ TEST_F(ShareSweepTest, AMoveOntoItselfThroughTheSharesLocalPathKeepsEveryFile)
     }
 }
 
-TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
+TEST_P(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
 {
     putOnServer("OUT/HIDDEN.TXT", "keep");
     ASSERT_EQ(server->runClient("setmode OUT\\HIDDEN.TXT +h"), 0);
@@ -209,7 +216,7 @@ TEST_F(ShareSweepTest, AHiddenTargetOnTheShareIsRefusedBeforeAnyBlock)
     EXPECT_EQ(status.infoHistory, std::vector<std::string>{"Copy: 0% \"HIDDEN.TXT\""});
 }
 
-TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
+TEST_P(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
 {
     putOnServer("IN/DONE.DAT", "done");
     ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Y"), NetOk);
@@ -238,7 +245,7 @@ TEST_F(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
 
 // A program on the server's own disk holds no open that the server could
 // refuse: only its pauses show, and one shorter than the settle time is seen.
-TEST_F(ShareSweepTest, AWriterOnTheServerThatPausesLessThanTheSettleTimeKeepsItsFile)
+TEST_P(ShareSweepTest, AWriterOnTheServerThatPausesLessThanTheSettleTimeKeepsItsFile)
 {
     constexpr auto settle = std::chrono::milliseconds(600);
     settleLooks->setSettleTime(settle);
@@ -265,7 +272,7 @@ TEST_F(ShareSweepTest, AWriterOnTheServerThatPausesLessThanTheSettleTimeKeepsIts
     EXPECT_EQ(fromList.names, std::vector<std::string>{"REPORT.DAT"});
 }
 
-TEST_F(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace)
+TEST_P(ShareSweepTest, AMoveWithoutOverwriteFinishesWhereItsCopyIsAlreadyInPlace)
 {
     const std::string same(70000, 's');
     std::string differing = same;
@@ -302,7 +309,7 @@ void setModified(const fs::path &path, timespec when)
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-TEST_F(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
+TEST_P(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
 {
     // SMB keeps times in steps of 100 ns; the call that sets them takes microseconds.
     const timespec toShare{1577934245, 123456000};
@@ -328,7 +335,7 @@ TEST_F(ShareSweepTest, ModificationTimesAreKeptToAndFromTheShare)
 // Another client that puts a file of its own at a temporary's name while
 // the copy waits for its group: the file is left as that client wrote it,
 // and the move keeps its source.
-TEST_F(ShareSweepTest, AFileSwappedInAtATemporaryNameIsNeverRenamedNorItsSourceDeleted)
+TEST_P(ShareSweepTest, AFileSwappedInAtATemporaryNameIsNeverRenamedNorItsSourceDeleted)
 {
     std::ofstream(localFolder / "A.TXT") << "salary";
     std::ofstream(localFolder / "B.TXT") << std::string(100000, 'b');
@@ -362,7 +369,7 @@ TEST_F(ShareSweepTest, AFileSwappedInAtATemporaryNameIsNeverRenamedNorItsSourceD
 // Two machines move a file of one name into one share folder: the one whose
 // copy waits for its group finds the other's in place and keeps its own at
 // its source.
-TEST_F(ShareSweepTest, AMoveWithOverwriteOffKeepsItsSourceWhenAnotherClientTookTheName)
+TEST_P(ShareSweepTest, AMoveWithOverwriteOffKeepsItsSourceWhenAnotherClientTookTheName)
 {
     std::ofstream(localFolder / "A.TXT") << "from this machine";
     std::ofstream(localFolder / "B.TXT") << std::string(100000, 'b');
@@ -390,7 +397,7 @@ TEST_F(ShareSweepTest, AMoveWithOverwriteOffKeepsItsSourceWhenAnotherClientTookT
     EXPECT_EQ(toList.names, std::vector<std::string>{"B.TXT"});
 }
 
-TEST_F(ShareSweepTest, OnlyOurTemporaryThatLookedTheSameAtTwoLooksIsTakenBack)
+TEST_P(ShareSweepTest, OnlyOurTemporaryThatLookedTheSameAtTwoLooksIsTakenBack)
 {
     constexpr auto idle = std::chrono::milliseconds(200);
     leftovers = LeftoverTemporaries(idle);

@@ -12,9 +12,12 @@
 namespace zolvarin::test {
 namespace {
 
-class SmbFileSystemTest : public SambaFixture
+class SmbFileSystemTest : public SambaFixture,
+                          public testing::WithParamInterface<SmbShareConnector::Copies>
 {
 protected:
+    SmbFileSystemTest() : SambaFixture(GetParam()) {}
+
     void SetUp() override
     {
         SambaFixture::SetUp();
@@ -43,6 +46,8 @@ protected:
     FileSystem *share = nullptr;
 };
 
+INSTANTIATE_TEST_SUITE_P(Copies, SmbFileSystemTest, everyWayOfCopying, copiesName);
+
 std::string randomBytes(std::size_t size)
 {
     std::mt19937 generator(42);
@@ -52,7 +57,7 @@ std::string randomBytes(std::size_t size)
     return bytes;
 }
 
-TEST_F(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAndSizes)
+TEST_P(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAndSizes)
 {
     putOnServer("PLAIN.TXT", "12345");
     putOnServer("HIDDEN.TXT", "1");
@@ -78,7 +83,7 @@ TEST_F(SmbFileSystemTest, EnumerationGivesRegularFilesWithTheSharesAttributesAnd
     EXPECT_TRUE(listing("\\MISSING").empty());
 }
 
-TEST_F(SmbFileSystemTest, StatSeesRegularFilesOnly)
+TEST_P(SmbFileSystemTest, StatSeesRegularFilesOnly)
 {
     putOnServer("A.TXT", "abc");
     std::filesystem::create_directory(server->shareFolder() / "SUB");
@@ -93,27 +98,53 @@ TEST_F(SmbFileSystemTest, StatSeesRegularFilesOnly)
     EXPECT_FALSE(share->stat("\\NONE.TXT").has_value());
 }
 
-TEST_F(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
+TEST_P(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
 {
     // Larger than the read-ahead buffer and not a multiple of the block.
     const std::string content = randomBytes(9 * 1024 * 1024 + 123);
     putOnServer("BIG.BIN", content);
 
-    int error = 0;
-    const auto file = share->openRead("\\BIG.BIN", error);
-    ASSERT_NE(file, nullptr) << error;
-    EXPECT_EQ(file->length(), std::int64_t(content.size()));
-    std::string read;
-    char block[16384];
-    for (std::int64_t got; (got = file->read(block, sizeof block)) > 0;)
-        read.append(block, std::size_t(got));
-    EXPECT_TRUE(read == content) << "read " << read.size() << " of " << content.size() << " bytes";
+    for (const bool asSource : {false, true}) {
+        SCOPED_TRACE(asSource ? "a copy's source" : "a plain read");
+        int error = 0;
+        const auto file = asSource ? share->openSource("\\BIG.BIN", error) : share->openRead("\\BIG.BIN", error);
+        ASSERT_NE(file, nullptr) << error;
+        EXPECT_EQ(file->length(), std::int64_t(content.size()));
+        std::string read;
+        char block[16384];
+        for (std::int64_t got; (got = file->read(block, sizeof block)) > 0;)
+            read.append(block, std::size_t(got));
+        EXPECT_TRUE(read == content) << "read " << read.size() << " of " << content.size() << " bytes";
+        EXPECT_TRUE(file->unchangedSinceOpen());
+        // What a move's deletion later compares with its own look.
+        EXPECT_EQ(file->stampAtOpen(), share->leftoverStamp("\\BIG.BIN"));
+    }
 
+    int error = 0;
     EXPECT_EQ(share->openRead("\\NONE.BIN", error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(share->openSource("\\NONE.BIN", error), nullptr);
     EXPECT_EQ(error, ENOENT);
 }
 
-TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
+// A program on the server's own disk is not held off by a client's open.
+TEST_P(SmbFileSystemTest, ASourceWrittenOnTheServerWhileReadIsToldChanged)
+{
+    for (const std::size_t size : {std::size_t(100), std::size_t(6 * 1024 * 1024)}) {
+        SCOPED_TRACE(size);
+        putOnServer("GROWS.BIN", randomBytes(size));
+        int error = 0;
+        const auto file = share->openSource("\\GROWS.BIN", error);
+        ASSERT_NE(file, nullptr) << error;
+        std::ofstream(server->shareFolder() / "GROWS.BIN", std::ios::binary | std::ios::app) << "more";
+        char block[16384];
+        while (file->read(block, sizeof block) > 0) {
+        }
+        EXPECT_FALSE(file->unchangedSinceOpen());
+    }
+}
+
+TEST_P(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
 {
     const std::string content = randomBytes(5 * 1024 * 1024 + 7);
     int error = 0;
@@ -139,7 +170,7 @@ TEST_F(SmbFileSystemTest, CreateWritesNewFilesOnlyAndLeavesWhatIsThere)
     EXPECT_EQ(serverContent("RO.TXT"), "keep");
 }
 
-TEST_F(SmbFileSystemTest, OnlyALeftoverStillAsSeenThatNoClientWritesIsTakenBack)
+TEST_P(SmbFileSystemTest, OnlyALeftoverStillAsSeenThatNoClientWritesIsTakenBack)
 {
     std::unique_ptr<WritableFile> writer;
     struct Case
@@ -185,7 +216,7 @@ TEST_F(SmbFileSystemTest, OnlyALeftoverStillAsSeenThatNoClientWritesIsTakenBack)
     }
 }
 
-TEST_F(SmbFileSystemTest, ArchiveAloneClearsReadOnlyAndHidden)
+TEST_P(SmbFileSystemTest, ArchiveAloneClearsReadOnlyAndHidden)
 {
     putOnServer("A.TXT", "abc");
     ASSERT_EQ(server->runClient("setmode A.TXT +rhs"), 0);
@@ -200,7 +231,7 @@ TEST_F(SmbFileSystemTest, ArchiveAloneClearsReadOnlyAndHidden)
     EXPECT_FALSE(share->deleteFile("\\A.TXT"));
 }
 
-TEST_F(SmbFileSystemTest, RenameReplacesAnExistingTarget)
+TEST_P(SmbFileSystemTest, RenameReplacesAnExistingTarget)
 {
     putOnServer("PART.TMP", "new");
     putOnServer("T.TXT", "old");
@@ -210,7 +241,7 @@ TEST_F(SmbFileSystemTest, RenameReplacesAnExistingTarget)
     EXPECT_FALSE(share->rename("\\PART.TMP", "\\T.TXT"));
 }
 
-TEST_F(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
+TEST_P(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
 {
     std::filesystem::create_directories(server->shareFolder() / "In" / "Sub");
     ASSERT_EQ(ConnectNetDrive(drives, server->uncPath() + "\\IN", SambaServer::password, "Z"), NetOk);
@@ -223,7 +254,7 @@ TEST_F(SmbFileSystemTest, FolderIdentityIsTheSameForTheSameFolderOnly)
     EXPECT_EQ(share->folderIdentity("\\Missing"), "");
 }
 
-TEST_F(SmbFileSystemTest, PathsAreUtf8AndOtherBytesNameNoFile)
+TEST_P(SmbFileSystemTest, PathsAreUtf8AndOtherBytesNameNoFile)
 {
     putOnServer("A.TXT", "a");
     std::filesystem::create_directories(server->shareFolder() / "\xD0\x9F\xD0\xB0\xD0\xBF"); // Пап
@@ -243,7 +274,7 @@ TEST_F(SmbFileSystemTest, PathsAreUtf8AndOtherBytesNameNoFile)
     EXPECT_EQ(share->folderIdentity("\\\xD0\x9F\xD0\x90\xD0\x9F"), folder); // ПАП
 }
 
-TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
+TEST_P(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
 {
     std::filesystem::create_directories(server->shareFolder() / "IN");
     putOnServer("OUTSIDE.TXT", "outside");
@@ -268,7 +299,7 @@ TEST_F(SmbFileSystemTest, NoPathReachesAboveTheBoundFolder)
     EXPECT_EQ(listing().at("OUTSIDE.TXT").attributes & AttrHidden, 0u);
 }
 
-TEST_F(SmbFileSystemTest, AStoppedServerFailsReadsInsteadOfHanging)
+TEST_P(SmbFileSystemTest, AStoppedServerFailsReadsInsteadOfHanging)
 {
     putOnServer("BIG.BIN", randomBytes(12 * 1024 * 1024));
     int error = 0;

@@ -63,7 +63,7 @@ void replaceAll(std::string &text, const std::string &mark, const std::string &v
 
 // The server's configuration: the template the SMB benchmark shares, filled in.
 std::string configurationText(const std::string &root, const std::string &address,
-                              const std::string &user)
+                              const std::string &user, const std::string &globalSettings)
 {
     std::ostringstream text;
     text << std::ifstream(ZOLVARIN_SAMBA_CONF_TEMPLATE).rdbuf();
@@ -71,6 +71,7 @@ std::string configurationText(const std::string &root, const std::string &addres
     replaceAll(config, "@ROOT@", root);
     replaceAll(config, "@ADDRESS@", address);
     replaceAll(config, "@USER@", user);
+    replaceAll(config, "[global]\n", "[global]\n" + globalSettings);
     return config;
 }
 
@@ -83,7 +84,7 @@ void writeFile(const std::filesystem::path &path, const std::string &text)
 
 } // namespace
 
-SambaServer::SambaServer()
+SambaServer::SambaServer(std::string globalSettings) : m_globalSettings(std::move(globalSettings))
 {
     start();
 }
@@ -102,7 +103,7 @@ void SambaServer::start()
     ASSERT_FALSE(m_address.empty()) << "no free loopback address for smbd";
 
     const std::string user = loginUserName();
-    const std::string configText = configurationText(m_root.string(), m_address, user);
+    const std::string configText = configurationText(m_root.string(), m_address, user, m_globalSettings);
     ASSERT_NE(configText.find("[share]"), std::string::npos)
         << "cannot read " << ZOLVARIN_SAMBA_CONF_TEMPLATE;
     writeFile(m_root / "smb.conf", configText);

@@ -19,7 +19,8 @@ class SambaServer : public ShareServer
 {
 public:
     // Starts the server; fails the test (fatal) when it cannot.
-    SambaServer();
+    // `globalSettings`: smb.conf lines added to its [global] section.
+    explicit SambaServer(std::string globalSettings = {});
     ~SambaServer() override;
 
     SambaServer(const SambaServer &) = delete;
@@ -35,6 +36,7 @@ public:
 private:
     void start();
 
+    std::string m_globalSettings;
     std::filesystem::path m_root;
     pid_t m_pid = -1;
 };

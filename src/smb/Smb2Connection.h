@@ -1,0 +1,120 @@
+#pragma once
+
+#include "smb/NtlmLogon.h"
+#include "smb/WireBytes.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zolvarin {
+
+// SMB2 command codes this client sends.
+enum class Smb2Command : std::uint16_t {
+    Negotiate = 0x0000,
+    SessionSetup = 0x0001,
+    TreeConnect = 0x0003,
+    Create = 0x0005,
+    Close = 0x0006,
+    Read = 0x0008,
+    Write = 0x0009,
+    QueryInfo = 0x0010,
+    SetInfo = 0x0011,
+};
+
+constexpr std::size_t kSmb2HeaderSize = 64;
+
+// One request of a compound: its command and the body after the header
+// (offsets in a body count from the header's start). A related request acts
+// on the file the one before it opened.
+struct Smb2Request
+{
+    Smb2Command command;
+    Bytes body;
+    bool related = false;
+    // Bytes of data it carries or asks for, which set its credit charge.
+    std::size_t payload = 0;
+};
+
+struct Smb2Response
+{
+    std::uint32_t status = 0;
+    Bytes body;
+    std::uint64_t sessionId = 0;
+    std::uint32_t treeId = 0;
+};
+
+constexpr std::uint32_t kStatusSuccess = 0;
+
+using Smb2Compound = std::vector<Smb2Request>;
+
+// A logged-on SMB2 session with one share, speaking the requests itself so
+// that several of them travel in one message and several messages are in
+// flight at once, which libsmbclient's calls, one round trip each, cannot.
+// Offered only where the session needs neither signing nor encryption and
+// the server takes an NTLMv2 logon; the caller uses libsmbclient otherwise.
+class Smb2Connection
+{
+public:
+    struct Target
+    {
+        std::string server; // host name or address
+        std::string share;  // UTF-8
+    };
+
+    // Null when the server cannot be reached in time or asks for what this
+    // client does not do.
+    static std::unique_ptr<Smb2Connection> open(const Target &target, const NtlmCredentials &credentials,
+                                                 std::chrono::milliseconds timeout);
+    ~Smb2Connection();
+    Smb2Connection(const Smb2Connection &) = delete;
+    Smb2Connection &operator=(const Smb2Connection &) = delete;
+
+    // Sends every compound as one message, all before any answer is
+    // awaited (as far as the server's credits let them go at once), and
+    // returns the answers in the order of the requests; nothing when the
+    // connection failed, which it stays from then on.
+    std::optional<std::vector<Smb2Response>> exchange(const std::vector<Smb2Compound> &compounds);
+    std::optional<std::vector<Smb2Response>> exchange(const Smb2Compound &compound)
+    {
+        return exchange(std::vector<Smb2Compound>{compound});
+    }
+
+    bool broken() const { return m_socket < 0; }
+    // The most data one request may carry, or ask for.
+    std::size_t writeLimit() const { return m_writeLimit; }
+    std::size_t readLimit() const { return m_readLimit; }
+
+private:
+    Smb2Connection(int socket, std::chrono::milliseconds timeout);
+
+    bool negotiate();
+    bool logOn(const NtlmCredentials &credentials);
+    bool connectTree(const Target &target);
+    // The one answer of a request sent alone.
+    std::optional<Smb2Response> ask(const Smb2Request &request);
+
+    std::uint16_t chargeOf(const Smb2Request &request) const;
+    bool send(const Smb2Compound &compound, std::vector<std::uint64_t> &messageIds);
+    // Reads messages until every id has its final answer.
+    bool receive(const std::vector<std::uint64_t> &messageIds, std::vector<Smb2Response> &answers);
+    bool readFrame(Bytes &frame);
+    bool readExactly(std::uint8_t *data, std::size_t size);
+    void fail();
+
+    int m_socket;
+    std::chrono::milliseconds m_timeout;
+    std::uint16_t m_dialect = 0;
+    bool m_multiCredit = false;
+    std::size_t m_writeLimit = 65536;
+    std::size_t m_readLimit = 65536;
+    std::uint64_t m_nextMessageId = 0;
+    std::uint64_t m_credits = 1;
+    std::uint64_t m_sessionId = 0;
+    std::uint32_t m_treeId = 0;
+};
+
+} // namespace zolvarin

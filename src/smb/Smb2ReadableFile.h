@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "smb/Smb2Requests.h"
+
+#include <memory>
+
+namespace zolvarin {
+
+// A share's file read through its own handle, which denies writing to other
+// clients while open: opened together with its stamp and first read, the
+// rest in requests in flight together, and the look that it is unchanged
+// together with the close.
+class Smb2ReadableFile : public ReadableFile
+{
+public:
+    // `firstData`: what the read of readLimit() bytes sent with the open
+    // gave. `path` is a share path (Smb2Requests.h).
+    Smb2ReadableFile(std::shared_ptr<Smb2Connection> connection, Smb2FileId file, FileStamp stamp,
+                     Bytes firstData, std::string path);
+    ~Smb2ReadableFile() override;
+    Smb2ReadableFile(const Smb2ReadableFile &) = delete;
+    Smb2ReadableFile &operator=(const Smb2ReadableFile &) = delete;
+
+    std::int64_t length() override { return m_stamp.length; }
+    std::int64_t read(char *buffer, std::size_t size) override;
+    const FileStamp &stampAtOpen() const override { return m_stamp; }
+    // Closes the file: nothing is read after this.
+    bool unchangedSinceOpen() override;
+    FileTraits traits() override;
+
+private:
+    // Fetches what follows; false when a read failed.
+    bool fetch();
+    void closeHandle();
+
+    std::shared_ptr<Smb2Connection> m_connection;
+    Smb2FileId m_file;
+    FileStamp m_stamp;
+    std::string m_path;
+    Bytes m_data;
+    std::size_t m_next = 0;
+    std::uint64_t m_offset = 0;
+    bool m_atEnd = false;
+    bool m_open = true;
+};
+
+} // namespace zolvarin
