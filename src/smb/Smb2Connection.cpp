@@ -3,10 +3,11 @@
 #include "smb/Smb2Requests.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <map>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -230,120 +231,157 @@ std::uint16_t Smb2Connection::chargeOf(const Smb2Request &request) const
 
 std::optional<std::vector<Smb2Response>> Smb2Connection::exchange(const std::vector<Smb2Compound> &compounds)
 {
-    std::vector<Smb2Response> answers;
-    std::size_t next = 0;
-    while (next < compounds.size() && !broken()) {
-        std::vector<std::uint64_t> messageIds;
-        while (next < compounds.size()) {
-            std::uint64_t charge = 0;
-            for (const Smb2Request &request : compounds[next])
-                charge += chargeOf(request);
-            if (charge > m_credits)
-                break;
-            if (!send(compounds[next], messageIds))
-                return std::nullopt;
-            ++next;
-        }
-        // The server lends fewer credits than one message needs.
-        if (messageIds.empty()) {
-            fail();
+    std::vector<Ticket> tickets;
+    for (const Smb2Compound &compound : compounds) {
+        std::optional<Ticket> ticket = post(compound);
+        if (!ticket)
             return std::nullopt;
-        }
-        if (!receive(messageIds, answers))
-            return std::nullopt;
+        tickets.push_back(std::move(*ticket));
     }
-    if (broken())
-        return std::nullopt;
+    std::vector<Smb2Response> answers;
+    for (const Ticket &ticket : tickets) {
+        std::optional<std::vector<Smb2Response>> some = collect(ticket);
+        if (!some)
+            return std::nullopt;
+        std::move(some->begin(), some->end(), std::back_inserter(answers));
+    }
     return answers;
 }
 
-bool Smb2Connection::send(const Smb2Compound &compound, std::vector<std::uint64_t> &messageIds)
+std::optional<Smb2Connection::Ticket> Smb2Connection::post(const Smb2Compound &compound)
 {
-    WireWriter frame;
+    std::uint64_t charge = 0;
+    for (const Smb2Request &request : compound)
+        charge += chargeOf(request);
+    // Answers give credits back; with none awaited, the server lends fewer
+    // than one message needs.
+    while (charge > m_credits && !broken()) {
+        if (m_awaited.empty())
+            fail();
+        else
+            receive();
+    }
+    Ticket ticket;
+    if (broken() || !send(compound, ticket))
+        return std::nullopt;
+    m_awaited.insert(ticket.begin(), ticket.end());
+    return ticket;
+}
+
+std::optional<std::vector<Smb2Response>> Smb2Connection::collect(const Ticket &ticket)
+{
+    for (const std::uint64_t messageId : ticket)
+        while (!m_arrived.contains(messageId))
+            if (broken() || !receive())
+                return std::nullopt;
+    std::vector<Smb2Response> answers;
+    for (const std::uint64_t messageId : ticket) {
+        const auto arrived = m_arrived.find(messageId);
+        answers.push_back(std::move(arrived->second));
+        m_arrived.erase(arrived);
+    }
+    return answers;
+}
+
+bool Smb2Connection::send(const Smb2Compound &compound, Ticket &ticket)
+{
+    static const std::uint8_t padding[8] = {};
+    std::vector<std::array<std::uint8_t, kSmb2HeaderSize>> headers(compound.size());
+    std::vector<iovec> parts(1 + 4 * compound.size());
+    std::size_t length = 0;
     for (std::size_t index = 0; index < compound.size(); ++index) {
         const Smb2Request &request = compound[index];
         const std::uint16_t charge = chargeOf(request);
-        const std::size_t start = frame.size();
-        frame.u32(0x424D53FE); // "\xFESMB"
-        frame.u16(std::uint16_t(kSmb2HeaderSize));
+        const std::size_t size = kSmb2HeaderSize + request.body.size() + (request.data ? request.payload : 0);
+        const std::size_t padded = index + 1 < compound.size() ? (size + 7) / 8 * 8 : size;
+        WireWriter header;
+        header.u32(0x424D53FE); // "\xFESMB"
+        header.u16(std::uint16_t(kSmb2HeaderSize));
         // A server of the first dialect, or one not yet met, takes no charge.
-        frame.u16(m_dialect > kDialect202 ? charge : 0);
-        frame.u32(0);
-        frame.u16(std::uint16_t(request.command));
-        frame.u16(std::max<std::uint16_t>(charge, kCreditsAsked));
-        frame.u32(request.related ? kFlagRelated : 0);
-        frame.u32(0); // the next request's offset, set below
-        frame.u64(m_nextMessageId);
-        frame.u32(0);
-        frame.u32(m_treeId);
-        frame.u64(m_sessionId);
-        frame.zeros(16);
-        frame.bytes(request.body);
-        messageIds.push_back(m_nextMessageId);
+        header.u16(m_dialect > kDialect202 ? charge : 0);
+        header.u32(0);
+        header.u16(std::uint16_t(request.command));
+        header.u16(std::max<std::uint16_t>(charge, kCreditsAsked));
+        header.u32(request.related ? kFlagRelated : 0);
+        header.u32(index + 1 < compound.size() ? std::uint32_t(padded) : 0);
+        header.u64(m_nextMessageId);
+        header.u32(0);
+        header.u32(m_treeId);
+        header.u64(m_sessionId);
+        header.zeros(16);
+        std::copy(header.data().begin(), header.data().end(), headers[index].begin());
+        parts[1 + 4 * index] = {headers[index].data(), kSmb2HeaderSize};
+        parts[2 + 4 * index] = {const_cast<std::uint8_t *>(request.body.data()), request.body.size()};
+        parts[3 + 4 * index] = {const_cast<std::uint8_t *>(request.data), request.data ? request.payload : 0};
+        parts[4 + 4 * index] = {const_cast<std::uint8_t *>(padding), padded - size};
+        length += padded;
+        ticket.push_back(m_nextMessageId);
         m_nextMessageId += charge;
         m_credits -= charge;
-        if (index + 1 < compound.size()) {
-            frame.align(8);
-            frame.setU32At(start + 20, std::uint32_t(frame.size() - start));
-        }
     }
     // The transport's header: a zero byte and the length, big-endian.
-    const std::size_t length = frame.size();
-    const std::uint8_t transport[4] = {0, std::uint8_t(length >> 16), std::uint8_t(length >> 8),
-                                       std::uint8_t(length)};
-    Bytes data(transport, transport + 4);
-    data.insert(data.end(), frame.data().begin(), frame.data().end());
-    for (std::size_t sent = 0; sent < data.size();) {
-        const ssize_t done = ::send(m_socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (done > 0) {
-            sent += std::size_t(done);
-        } else if (done < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK)
-                                                    && waitFor(m_socket, POLLOUT, m_timeout)))) {
-            continue;
-        } else {
+    std::uint8_t transport[4] = {0, std::uint8_t(length >> 16), std::uint8_t(length >> 8), std::uint8_t(length)};
+    parts[0] = {transport, sizeof transport};
+    return sendAll(parts.data(), parts.size());
+}
+
+bool Smb2Connection::sendAll(iovec *parts, std::size_t count)
+{
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = count;
+    while (message.msg_iovlen > 0) {
+        const ssize_t done = ::sendmsg(m_socket, &message, MSG_NOSIGNAL);
+        if (done < 0) {
+            if (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(m_socket, POLLOUT, m_timeout)))
+                continue;
             fail();
             return false;
+        }
+        // Past what went out.
+        for (std::size_t left = std::size_t(done); message.msg_iovlen > 0;) {
+            iovec &part = message.msg_iov[0];
+            const std::size_t taken = std::min(left, part.iov_len);
+            part.iov_base = static_cast<std::uint8_t *>(part.iov_base) + taken;
+            part.iov_len -= taken;
+            left -= taken;
+            if (part.iov_len > 0)
+                break;
+            ++message.msg_iov;
+            --message.msg_iovlen;
         }
     }
     return true;
 }
 
-bool Smb2Connection::receive(const std::vector<std::uint64_t> &messageIds, std::vector<Smb2Response> &answers)
+bool Smb2Connection::receive()
 {
-    const std::size_t first = answers.size();
-    answers.resize(first + messageIds.size());
-    std::map<std::uint64_t, std::size_t> awaited;
-    for (std::size_t index = 0; index < messageIds.size(); ++index)
-        awaited.emplace(messageIds[index], first + index);
     Bytes frame;
-    while (!awaited.empty()) {
-        if (!readFrame(frame))
+    if (!readFrame(frame))
+        return false;
+    for (std::size_t start = 0; start < frame.size();) {
+        const WireReader header(frame.data() + start, frame.size() - start);
+        const std::uint32_t next = header.u32(20);
+        const std::size_t length = next ? next : frame.size() - start;
+        if (header.u32(0) != 0x424D53FE || length < kSmb2HeaderSize || length > frame.size() - start
+            || !(header.u32(16) & kFlagResponse)) {
+            fail();
             return false;
-        for (std::size_t start = 0; start < frame.size();) {
-            const WireReader header(frame.data() + start, frame.size() - start);
-            const std::uint32_t next = header.u32(20);
-            const std::size_t length = next ? next : frame.size() - start;
-            if (header.u32(0) != 0x424D53FE || length < kSmb2HeaderSize || length > frame.size() - start
-                || !(header.u32(16) & kFlagResponse)) {
-                fail();
-                return false;
-            }
-            m_credits += header.u16(14);
-            const std::uint32_t status = header.u32(8);
-            const std::uint64_t messageId = header.u64(24);
-            const bool interim = status == kStatusPending && (header.u32(16) & kFlagAsync);
-            const auto waiting = awaited.find(messageId);
-            if (!interim && messageId != kUnsolicited && waiting != awaited.end()) {
-                Smb2Response &answer = answers[waiting->second];
-                answer.status = status;
-                answer.body.assign(frame.begin() + std::ptrdiff_t(start + kSmb2HeaderSize),
-                                   frame.begin() + std::ptrdiff_t(start + length));
-                answer.sessionId = header.u64(40);
-                answer.treeId = header.u32(36);
-                awaited.erase(waiting);
-            }
-            start += length;
         }
+        m_credits += header.u16(14);
+        const std::uint32_t status = header.u32(8);
+        const std::uint64_t messageId = header.u64(24);
+        // An interim answer says the final one will follow.
+        const bool interim = status == kStatusPending && (header.u32(16) & kFlagAsync);
+        if (!interim && messageId != kUnsolicited && m_awaited.erase(messageId) == 1) {
+            Smb2Response &answer = m_arrived[messageId];
+            answer.status = status;
+            answer.body.assign(frame.begin() + std::ptrdiff_t(start + kSmb2HeaderSize),
+                               frame.begin() + std::ptrdiff_t(start + length));
+            answer.sessionId = header.u64(40);
+            answer.treeId = header.u32(36);
+        }
+        start += length;
     }
     return true;
 }

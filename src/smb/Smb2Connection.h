@@ -4,6 +4,9 @@
 #include "smb/WireBytes.h"
 
 #include <chrono>
+#include <map>
+#include <set>
+#include <sys/uio.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,8 +31,9 @@ enum class Smb2Command : std::uint16_t {
 constexpr std::size_t kSmb2HeaderSize = 64;
 
 // One request of a compound: its command and the body after the header
-// (offsets in a body count from the header's start). A related request acts
-// on the file the one before it opened.
+// (offsets in a body count from the header's start), then `data` where it
+// carries some, sent from where it lies. A related request acts on the
+// file the one before it opened.
 struct Smb2Request
 {
     Smb2Command command;
@@ -37,6 +41,7 @@ struct Smb2Request
     bool related = false;
     // Bytes of data it carries or asks for, which set its credit charge.
     std::size_t payload = 0;
+    const std::uint8_t *data = nullptr; // `payload` bytes after the body
 };
 
 struct Smb2Response
@@ -73,10 +78,17 @@ public:
     Smb2Connection(const Smb2Connection &) = delete;
     Smb2Connection &operator=(const Smb2Connection &) = delete;
 
-    // Sends every compound as one message, all before any answer is
-    // awaited (as far as the server's credits let them go at once), and
-    // returns the answers in the order of the requests; nothing when the
-    // connection failed, which it stays from then on.
+    // A compound sent and not yet answered: its requests' message ids.
+    using Ticket = std::vector<std::uint64_t>;
+    // Sends the compound as one message without waiting for its answers
+    // (first reading answers that are due where the server's credits run
+    // short); nothing when the connection failed, which it stays from then on.
+    std::optional<Ticket> post(const Smb2Compound &compound);
+    // The answers to a posted compound, in the order of its requests, waited
+    // for as needed. Every posted compound is collected once.
+    std::optional<std::vector<Smb2Response>> collect(const Ticket &ticket);
+
+    // Posts every compound, then collects them all, in the order of the requests.
     std::optional<std::vector<Smb2Response>> exchange(const std::vector<Smb2Compound> &compounds);
     std::optional<std::vector<Smb2Response>> exchange(const Smb2Compound &compound)
     {
@@ -98,9 +110,10 @@ private:
     std::optional<Smb2Response> ask(const Smb2Request &request);
 
     std::uint16_t chargeOf(const Smb2Request &request) const;
-    bool send(const Smb2Compound &compound, std::vector<std::uint64_t> &messageIds);
-    // Reads messages until every id has its final answer.
-    bool receive(const std::vector<std::uint64_t> &messageIds, std::vector<Smb2Response> &answers);
+    bool send(const Smb2Compound &compound, Ticket &ticket);
+    bool sendAll(iovec *parts, std::size_t count);
+    // Reads one message of the server's and keeps the answers it holds.
+    bool receive();
     bool readFrame(Bytes &frame);
     bool readExactly(std::uint8_t *data, std::size_t size);
     void fail();
@@ -115,6 +128,8 @@ private:
     std::uint64_t m_credits = 1;
     std::uint64_t m_sessionId = 0;
     std::uint32_t m_treeId = 0;
+    std::set<std::uint64_t> m_awaited;
+    std::map<std::uint64_t, Smb2Response> m_arrived;
 };
 
 } // namespace zolvarin

@@ -3,14 +3,15 @@
 #include "platform/FileSystem.h"
 #include "smb/Smb2Requests.h"
 
+#include <deque>
 #include <memory>
 
 namespace zolvarin {
 
 // A share's file read through its own handle, which denies writing to other
 // clients while open: opened together with its stamp and first read, the
-// rest in requests in flight together, and the look that it is unchanged
-// together with the close.
+// rest in requests that stay in flight ahead of what is taken, and the look
+// that it is unchanged together with the close.
 class Smb2ReadableFile : public ReadableFile
 {
 public:
@@ -30,8 +31,16 @@ public:
     FileTraits traits() override;
 
 private:
-    // Fetches what follows; false when a read failed.
-    bool fetch();
+    struct InFlight
+    {
+        Smb2Connection::Ticket ticket;
+        std::size_t size;
+    };
+
+    // Keeps reads of what follows in flight, as far as the file may go.
+    bool postAhead();
+    // Takes the oldest read's data; false when it failed.
+    bool takeOldest();
     void closeHandle();
 
     std::shared_ptr<Smb2Connection> m_connection;
@@ -40,7 +49,9 @@ private:
     std::string m_path;
     Bytes m_data;
     std::size_t m_next = 0;
-    std::uint64_t m_offset = 0;
+    std::uint64_t m_received = 0;
+    std::uint64_t m_asked = 0;
+    std::deque<InFlight> m_inFlight;
     bool m_atEnd = false;
     bool m_open = true;
 };

@@ -101,8 +101,7 @@ Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t off
     body.u16(0);
     body.u16(0);
     body.u32(0);
-    body.bytes(data, size);
-    return {Smb2Command::Write, body.take(), related, size};
+    return {Smb2Command::Write, body.take(), related, size, data};
 }
 
 Smb2Request readRequest(const Smb2FileId &file, bool related, std::uint64_t offset, std::size_t size)

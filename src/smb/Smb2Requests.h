@@ -41,6 +41,7 @@ constexpr std::uint32_t kDirectoryAttribute = 0x10;
 Smb2Request createRequest(const std::string &path, const Smb2Open &open);
 // `related`: the file the request before it in the compound opened.
 Smb2Request closeRequest(const Smb2FileId &file, bool related);
+// `data` is sent from where it lies: it stays there until the request is posted.
 Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t offset, const std::uint8_t *data,
                          std::size_t size);
 Smb2Request readRequest(const Smb2FileId &file, bool related, std::uint64_t offset, std::size_t size);

@@ -6,8 +6,8 @@ namespace zolvarin {
 
 namespace {
 
-// Held until this much is there, then sent as requests in flight together.
-constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
+// Written ahead of the answers: enough to keep a fast link busy.
+constexpr std::size_t kBytesInFlight = 16 * 1024 * 1024;
 
 bool wrote(const Smb2Response &answer, std::size_t size)
 {
@@ -24,6 +24,7 @@ Smb2WritableFile::Smb2WritableFile(std::shared_ptr<Smb2Connection> connection, S
 
 Smb2WritableFile::~Smb2WritableFile()
 {
+    settle(0);
     closeHandle();
 }
 
@@ -31,37 +32,50 @@ std::int64_t Smb2WritableFile::write(const char *data, std::size_t size)
 {
     if (m_failed || !m_open)
         return -1;
-    m_held.insert(m_held.end(), data, data + size);
-    if (m_held.size() >= kHeldBytes && !sendHeld(false))
-        return -1;
+    const std::size_t limit = m_connection->writeLimit();
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t taken = std::min(size - at, limit - m_held.size());
+        m_held.insert(m_held.end(), data + at, data + at + taken);
+        at += taken;
+        if (m_held.size() == limit && !(post() && settle(kBytesInFlight)))
+            return -1;
+    }
     return std::int64_t(size);
 }
 
-bool Smb2WritableFile::sendHeld(bool keepLast)
+bool Smb2WritableFile::post()
 {
-    const std::size_t limit = m_connection->writeLimit();
-    std::size_t sendable = m_held.size();
-    if (keepLast)
-        sendable = sendable > limit ? (sendable - 1) / limit * limit : 0;
-    std::vector<Smb2Compound> writes;
-    for (std::size_t at = 0; at < sendable; at += limit)
-        writes.push_back({writeRequest(m_file, false, m_sent + at, m_held.data() + at,
-                                       std::min(limit, sendable - at))});
-    if (!writes.empty()) {
-        const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(writes);
-        for (std::size_t index = 0; !m_failed && index < writes.size(); ++index)
-            m_failed = !answers || !wrote((*answers)[index], writes[index].front().payload);
-    }
-    if (m_failed)
+    const std::optional<Smb2Connection::Ticket> ticket =
+        m_connection->post({writeRequest(m_file, false, m_sent, m_held.data(), m_held.size())});
+    if (!ticket) {
+        m_failed = true;
         return false;
-    m_sent += sendable;
-    m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(sendable));
+    }
+    m_inFlight.push_back({*ticket, m_held.size()});
+    m_bytesInFlight += m_held.size();
+    m_sent += m_held.size();
+    m_held.clear();
     return true;
+}
+
+bool Smb2WritableFile::settle(std::size_t bytes)
+{
+    while (m_bytesInFlight > bytes || (bytes == 0 && !m_inFlight.empty())) {
+        const InFlight oldest = m_inFlight.front();
+        m_inFlight.pop_front();
+        m_bytesInFlight -= oldest.size;
+        const std::optional<std::vector<Smb2Response>> answers = m_connection->collect(oldest.ticket);
+        if (!answers || !wrote(answers->front(), oldest.size))
+            m_failed = true;
+    }
+    return !m_failed;
 }
 
 bool Smb2WritableFile::close()
 {
-    if (m_failed || !m_open || !sendHeld(true)) {
+    // Every write is answered before the time is set, which a later write
+    // would move again.
+    if (m_failed || !m_open || !settle(0)) {
         closeHandle();
         return false;
     }

@@ -3,15 +3,16 @@
 #include "platform/FileSystem.h"
 #include "smb/Smb2Requests.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 
 namespace zolvarin {
 
 // A new file on a share written through its own handle, shared for reading
-// only meanwhile: the content in requests that are in flight together, and
-// the last of it, the kept time and the close in one message. The stamp it
-// is left with is what proves the file ours at the rename.
+// only meanwhile: the content in requests that stay in flight while more is
+// written, and the last of it, the kept time and the close in one message.
+// The stamp the file is left with is what proves it ours at the rename.
 class Smb2WritableFile : public WritableFile
 {
 public:
@@ -28,8 +29,16 @@ public:
     bool isStillAt(const std::string &path) override;
 
 private:
-    // Sends what is held, but for the last request's worth when `keepLast`.
-    bool sendHeld(bool keepLast);
+    struct InFlight
+    {
+        Smb2Connection::Ticket ticket;
+        std::size_t size;
+    };
+
+    // Sends what is held as one request.
+    bool post();
+    // Collects the oldest writes until at most `bytes` are in flight.
+    bool settle(std::size_t bytes);
     // True once the handle is closed.
     bool closeHandle();
 
@@ -40,6 +49,8 @@ private:
     bool m_failed = false;
     Bytes m_held;
     std::uint64_t m_sent = 0;
+    std::deque<InFlight> m_inFlight;
+    std::size_t m_bytesInFlight = 0;
     std::optional<timespec> m_modified;
     std::optional<FileStamp> m_left;
 };

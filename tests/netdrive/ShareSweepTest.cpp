@@ -225,10 +225,13 @@ TEST_P(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
     int error = 0;
     std::unique_ptr<WritableFile> writer = table.share('Z')->create("\\REPORT.DAT", 0644, error);
     ASSERT_TRUE(writer);
-    // More than the writer keeps back, so the server holds part of it.
+    // More than the writer keeps back, so the server holds part of it once
+    // the writes in flight arrive.
     const std::string report(5 * 1024 * 1024, 'r');
     ASSERT_EQ(writer->write(report.data(), report.size()), std::int64_t(report.size()));
-    ASSERT_GT(fs::file_size(server->shareFolder() / "IN" / "REPORT.DAT"), 0u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fs::file_size(server->shareFolder() / "IN" / "REPORT.DAT") == 0)
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing of the report reached the server";
 
     copy(true, "Y:", localFolder.string(), "*.*");
 
