@@ -100,7 +100,9 @@ bool makeWorkerSocketPair(int (&ends)[2])
     return socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
 }
 
-bool sendMessage(int socket, const WorkerMessage &message)
+namespace {
+
+Sent send(int socket, const WorkerMessage &message, int flags)
 {
     std::string packet(1, char(message.call));
     for (const std::string &field : message.fields) {
@@ -123,10 +125,23 @@ bool sendMessage(int socket, const WorkerMessage &message)
     }
     ssize_t put;
     do
-        put = sendmsg(socket, &header, MSG_NOSIGNAL);
+        put = sendmsg(socket, &header, MSG_NOSIGNAL | flags);
     while (put < 0 && errno == EINTR);
+    const bool full = put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     explicit_bzero(packet.data(), packet.size());
-    return put == ssize_t(packet.size());
+    return put == ssize_t(packet.size()) ? Sent::Yes : full ? Sent::Full : Sent::Failed;
+}
+
+} // namespace
+
+bool sendMessage(int socket, const WorkerMessage &message)
+{
+    return send(socket, message, 0) == Sent::Yes;
+}
+
+Sent sendMessageIfRoom(int socket, const WorkerMessage &message)
+{
+    return send(socket, message, MSG_DONTWAIT);
 }
 
 std::optional<WorkerMessage> receiveMessage(int socket)

@@ -63,6 +63,9 @@ std::optional<timespec> timeAt(const WorkerMessage &message, std::size_t index);
 // The connected pair, both ends closed on exec; -1 ends when it fails.
 bool makeWorkerSocketPair(int (&ends)[2]);
 bool sendMessage(int socket, const WorkerMessage &message);
+// As sendMessage, but for a message that finds no room yet: Full, and not sent.
+enum class Sent { Yes, Full, Failed };
+Sent sendMessageIfRoom(int socket, const WorkerMessage &message);
 // Waits for the next message; nothing once the other end is gone.
 std::optional<WorkerMessage> receiveMessage(int socket);
 // A message already waiting, without waiting; nothing when there is none

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <deque>
 #include <map>
+#include <poll.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -40,6 +41,7 @@ public:
     // The next message to act on; nothing once the sweep is gone.
     std::optional<WorkerMessage> next()
     {
+        m_cancelled = false;
         for (;;) {
             std::optional<WorkerMessage> message;
             if (!m_waiting.empty()) {
@@ -53,14 +55,33 @@ public:
         }
     }
 
+    // The sweep may be sending too (a group's renames are all asked at
+    // once): while there is no room for ours, its messages are taken in, so
+    // that neither side waits for the other for good.
     void send(WorkerCall call, std::vector<std::string> fields, int descriptor = -1)
     {
-        sendMessage(m_socket, {call, std::move(fields), descriptor});
+        const WorkerMessage message{call, std::move(fields), descriptor};
+        for (;;) {
+            const Sent sent = sendMessageIfRoom(m_socket, message);
+            if (sent != Sent::Full)
+                return;
+            pollfd ready{m_socket, POLLIN | POLLOUT, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR)
+                return;
+            bool gone = false;
+            if (ready.revents & POLLIN)
+                if (std::optional<WorkerMessage> received = receiveWaitingMessage(m_socket, gone))
+                    keep(std::move(*received));
+            if (gone)
+                return;
+        }
     }
 
     // The answer `call`; other messages wait their turn.
     WorkerMessage await(WorkerCall call, WorkerCall orCall)
     {
+        if (m_cancelled)
+            throw CopyCancelled();
         for (;;) {
             std::optional<WorkerMessage> message = receiveMessage(m_socket);
             if (!message || message->call == WorkerCall::Cancel)
@@ -75,6 +96,8 @@ public:
     // milliseconds, not at every block.
     void checkCancel()
     {
+        if (m_cancelled)
+            throw CopyCancelled();
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastCheck < std::chrono::milliseconds(5))
             return;
@@ -90,7 +113,17 @@ public:
     }
 
 private:
+    // A message taken in while sending: a cancel is for the copy under way.
+    void keep(WorkerMessage message)
+    {
+        if (message.call == WorkerCall::Cancel)
+            m_cancelled = true;
+        else
+            m_waiting.push_back(std::move(message));
+    }
+
     int m_socket;
+    bool m_cancelled = false;
     std::deque<WorkerMessage> m_waiting;
     std::chrono::steady_clock::time_point m_lastCheck{};
 };

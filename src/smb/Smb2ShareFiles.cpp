@@ -27,6 +27,12 @@ Smb2ShareFiles::Smb2ShareFiles(std::unique_ptr<Smb2Connection> connection, SmbLo
 {
 }
 
+bool Smb2ShareFiles::reachesFolder()
+{
+    const std::optional<Smb2Look> folder = lookAt(*m_connection, m_root.sharePath(), smb2::kAnyKind);
+    return folder && (folder->attributes & smb2::kDirectoryAttribute);
+}
+
 Smb2Request Smb2ShareFiles::newFileRequest(const std::string &path) const
 {
     // Deleting is asked for too: a file made for a target that turns out

@@ -23,6 +23,8 @@ public:
     // False once the connection has failed: the caller goes back to libsmbclient.
     bool usable() const { return !m_connection->broken(); }
 
+    // Whether the bound folder is there, a folder.
+    bool reachesFolder();
     // As FileSystem::create and createToReplace; the file is shared for
     // reading only until closed.
     std::unique_ptr<WritableFile> create(const std::string &path, int &error);

@@ -96,18 +96,18 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
         return {NetNotEnoughMemory, nullptr};
     }
 
-    const int error = probeFolder(*session, location->url());
+    std::unique_ptr<Smb2ShareFiles> ownRequests =
+        m_copies == Copies::Compound ? connectOwnRequests(*location, *session, m_userName, secret, m_timeout)
+                                     : nullptr;
+    explicit_bzero(secret.data(), secret.size());
+    // Where the requests of our own reach the folder, libsmbclient connects
+    // only once something asks for it: a copy may never need it.
+    const int error = ownRequests && ownRequests->reachesFolder() ? 0 : probeFolder(*session, location->url());
     if (error == 0) {
-        std::unique_ptr<Smb2ShareFiles> ownRequests =
-            m_copies == Copies::Compound
-                ? connectOwnRequests(*location, *session, m_userName, secret, m_timeout)
-                : nullptr;
-        explicit_bzero(secret.data(), secret.size());
         auto share = std::make_unique<SmbFileSystem>(std::move(session), std::move(*location), m_looks);
         share->copyThrough(std::move(ownRequests));
         return {NetOk, std::move(share)};
     }
-    explicit_bzero(secret.data(), secret.size());
     const int code = failureCode(*session, *location, error);
     m_spareSessions.push_back(std::move(session));
     return {code, nullptr};

@@ -21,11 +21,6 @@ public:
     void bytes(const Bytes &data) { m_bytes.insert(m_bytes.end(), data.begin(), data.end()); }
     void bytes(const std::uint8_t *data, std::size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
     void zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
-    // Zeros up to the next multiple of `unit`.
-    void align(std::size_t unit) { zeros((unit - m_bytes.size() % unit) % unit); }
-
-    void setU16At(std::size_t at, std::uint16_t value) { putAt(at, value, 2); }
-    void setU32At(std::size_t at, std::uint32_t value) { putAt(at, value, 4); }
 
     std::size_t size() const { return m_bytes.size(); }
     const Bytes &data() const { return m_bytes; }
@@ -36,11 +31,6 @@ private:
     {
         for (int at = 0; at < width; ++at)
             m_bytes.push_back(std::uint8_t(value >> (8 * at)));
-    }
-    void putAt(std::size_t at, std::uint64_t value, int width)
-    {
-        for (int index = 0; index < width; ++index)
-            m_bytes[at + std::size_t(index)] = std::uint8_t(value >> (8 * index));
     }
 
     Bytes m_bytes;

@@ -228,6 +228,23 @@ TEST_F(ShareCopyWorkersTest, ACutShortKeepsWhatWasCopiedAndTheWorkersLeaveNoTemp
     EXPECT_EQ(toList.names.size(), contents(out).size()) << "every file moved is listed";
 }
 
+// A group's renames are all asked at once: more of them, and of their
+// answers, than the sockets between the sweep and a worker hold at a time.
+TEST_F(ShareCopyWorkersTest, AGroupOfManyFilesIsRenamedWithoutEitherSideWaitingForGood)
+{
+    const fs::path in = localFolder / "in";
+    fs::create_directories(in);
+    putFiles(in, 1500, 10);
+    bind('Z', "OUT");
+    startWorkers(2);
+
+    copy(false, in.string(), "Z:\\", "*.*");
+    endWorkers();
+
+    EXPECT_EQ(contents(server->shareFolder() / "OUT"), contents(in));
+    EXPECT_EQ(toList.names.size(), 1500u);
+}
+
 TEST_F(ShareCopyWorkersTest, ATargetThatMayNotBeWrittenEndsTheSweepAtItsFileAsOneByOne)
 {
     const fs::path in = localFolder / "in";
