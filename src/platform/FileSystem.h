@@ -166,7 +166,8 @@ public:
     // Created as create does, for a copy that is to replace `target` (in the
     // same folder): where the target may not be replaced, nothing is created
     // and `error` is replaceRefusal's code. A share asks both in one message.
-    virtual std::unique_ptr<WritableFile> createToReplace(const std::string &target, const std::string &path,
+    virtual std::unique_ptr<WritableFile> createToReplace(const std::string &target,
+                                                          const std::string &path,
                                                           std::uint32_t permissions, int &error)
     {
         error = replaceRefusal(target);

@@ -125,7 +125,8 @@ Smb2Connection::~Smb2Connection()
         close(m_socket);
 }
 
-std::unique_ptr<Smb2Connection> Smb2Connection::open(const Target &target, const NtlmCredentials &credentials,
+std::unique_ptr<Smb2Connection> Smb2Connection::open(const Target &target,
+                                                     const NtlmCredentials &credentials,
                                                      std::chrono::milliseconds timeout)
 {
     const int socket = connectedSocket(target.server, timeout);
@@ -188,7 +189,8 @@ bool Smb2Connection::logOn(const NtlmCredentials &credentials)
     const std::optional<NtlmChallenge> challenge = parseNtlmChallenge(securityBuffer(first->body, 4, 6));
     if (!challenge)
         return false;
-    Bytes answerToken = ntlmAuthenticateMessage(*challenge, credentials, randomBytes<8>(), fileTimeNow());
+    Bytes answerToken =
+        ntlmAuthenticateMessage(*challenge, credentials, randomBytes<8>(), fileTimeNow());
     const std::optional<Smb2Response> second = ask(setupRequest(answerToken));
     // A guest or anonymous session is not the user's; one the server
     // encrypts is libsmbclient's to speak.
@@ -228,7 +230,8 @@ std::uint16_t Smb2Connection::chargeOf(const Smb2Request &request) const
     return std::uint16_t(std::max<std::size_t>(1, (request.payload + kCreditUnit - 1) / kCreditUnit));
 }
 
-std::optional<std::vector<Smb2Response>> Smb2Connection::exchange(const std::vector<Smb2Compound> &compounds)
+std::optional<std::vector<Smb2Response>>
+Smb2Connection::exchange(const std::vector<Smb2Compound> &compounds)
 {
     std::vector<Ticket> tickets;
     for (const Smb2Compound &compound : compounds) {
@@ -291,7 +294,8 @@ bool Smb2Connection::send(const Smb2Compound &compound, Ticket &ticket)
     for (std::size_t index = 0; index < compound.size(); ++index) {
         const Smb2Request &request = compound[index];
         const std::uint16_t charge = chargeOf(request);
-        const std::size_t size = kSmb2HeaderSize + request.body.size() + (request.data ? request.payload : 0);
+        const std::size_t size =
+            kSmb2HeaderSize + request.body.size() + (request.data ? request.payload : 0);
         const std::size_t padded = index + 1 < compound.size() ? (size + 7) / 8 * 8 : size;
         WireWriter header;
         header.u32(0x424D53FE); // "\xFESMB"
@@ -311,7 +315,8 @@ bool Smb2Connection::send(const Smb2Compound &compound, Ticket &ticket)
         std::copy(header.data().begin(), header.data().end(), headers[index].begin());
         parts[1 + 4 * index] = {headers[index].data(), kSmb2HeaderSize};
         parts[2 + 4 * index] = {const_cast<std::uint8_t *>(request.body.data()), request.body.size()};
-        parts[3 + 4 * index] = {const_cast<std::uint8_t *>(request.data), request.data ? request.payload : 0};
+        parts[3 + 4 * index] = {const_cast<std::uint8_t *>(request.data),
+                                request.data ? request.payload : 0};
         parts[4 + 4 * index] = {const_cast<std::uint8_t *>(padding), padded - size};
         length += padded;
         ticket.push_back(m_nextMessageId);
@@ -319,7 +324,8 @@ bool Smb2Connection::send(const Smb2Compound &compound, Ticket &ticket)
         m_credits -= charge;
     }
     // The transport's header: a zero byte and the length, big-endian.
-    std::uint8_t transport[4] = {0, std::uint8_t(length >> 16), std::uint8_t(length >> 8), std::uint8_t(length)};
+    std::uint8_t transport[4] = {0, std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                 std::uint8_t(length)};
     parts[0] = {transport, sizeof transport};
     return sendAll(parts.data(), parts.size());
 }
@@ -332,7 +338,8 @@ bool Smb2Connection::sendAll(iovec *parts, std::size_t count)
     while (message.msg_iovlen > 0) {
         const ssize_t done = ::sendmsg(m_socket, &message, MSG_NOSIGNAL);
         if (done < 0) {
-            if (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(m_socket, POLLOUT, m_timeout)))
+            if (errno == EINTR
+                || ((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(m_socket, POLLOUT, m_timeout)))
                 continue;
             fail();
             return false;
@@ -406,8 +413,10 @@ bool Smb2Connection::readExactly(std::uint8_t *data, std::size_t size)
         const ssize_t read = ::recv(m_socket, data + got, size - got, 0);
         if (read > 0) {
             got += std::size_t(read);
-        } else if (read < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK)
-                                                    && waitFor(m_socket, POLLIN, m_timeout)))) {
+        } else if (read < 0
+                   && (errno == EINTR
+                       || ((errno == EAGAIN || errno == EWOULDBLOCK)
+                           && waitFor(m_socket, POLLIN, m_timeout)))) {
             continue;
         } else {
             fail();

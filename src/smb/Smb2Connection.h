@@ -4,13 +4,13 @@
 #include "smb/WireBytes.h"
 
 #include <chrono>
-#include <map>
-#include <set>
-#include <sys/uio.h>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <sys/uio.h>
 #include <vector>
 
 namespace zolvarin {
@@ -73,7 +73,7 @@ public:
     // Null when the server cannot be reached in time or asks for what this
     // client does not do.
     static std::unique_ptr<Smb2Connection> open(const Target &target, const NtlmCredentials &credentials,
-                                                 std::chrono::milliseconds timeout);
+                                                std::chrono::milliseconds timeout);
     ~Smb2Connection();
     Smb2Connection(const Smb2Connection &) = delete;
     Smb2Connection &operator=(const Smb2Connection &) = delete;

@@ -23,13 +23,14 @@ constexpr std::uint32_t kNormalAttribute = 0x80;
 std::int64_t nanosecondsOf(std::uint64_t fileTime)
 {
     std::int64_t nanoseconds = 0;
-    if (__builtin_mul_overflow(std::int64_t(fileTime) - std::int64_t(kFileTimeOfUnixEpoch), 100, &nanoseconds))
+    if (__builtin_mul_overflow(std::int64_t(fileTime) - std::int64_t(kFileTimeOfUnixEpoch), 100,
+                               &nanoseconds))
         return std::numeric_limits<std::int64_t>::min();
     return nanoseconds;
 }
 
-
-Smb2Request setInfoRequest(const Smb2FileId &file, bool related, std::uint8_t infoClass, const Bytes &info)
+Smb2Request setInfoRequest(const Smb2FileId &file, bool related, std::uint8_t infoClass,
+                           const Bytes &info)
 {
     WireWriter body;
     body.u16(33);
@@ -87,8 +88,8 @@ Smb2Request closeRequest(const Smb2FileId &file, bool related)
     return {Smb2Command::Close, body.take(), related};
 }
 
-Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t offset, const std::uint8_t *data,
-                         std::size_t size)
+Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t offset,
+                         const std::uint8_t *data, std::size_t size)
 {
     WireWriter body;
     body.u16(49);
@@ -216,7 +217,8 @@ timespec timespecOf(std::int64_t nanoseconds)
     return {time_t(seconds), long(nanoseconds - seconds * 1000000000)};
 }
 
-std::optional<Smb2Look> lookAt(Smb2Connection &connection, const std::string &path, std::uint32_t options)
+std::optional<Smb2Look> lookAt(Smb2Connection &connection, const std::string &path,
+                               std::uint32_t options)
 {
     const std::optional<std::vector<Smb2Response>> answers = connection.exchange(Smb2Compound{
         createRequest(path, {smb2::kReadAttributes, smb2::kShareAll, smb2::kOpenExisting, options}),

@@ -26,7 +26,8 @@ struct Smb2Open
 namespace smb2 {
 constexpr std::uint32_t kReadContent = 0x00000001;
 constexpr std::uint32_t kReadAttributes = 0x00000080;
-constexpr std::uint32_t kWriteContent = 0x00000002 | 0x00000004 | 0x00000100; // data, appends, attributes
+constexpr std::uint32_t kWriteContent =
+    0x00000002 | 0x00000004 | 0x00000100; // data, appends, attributes
 constexpr std::uint32_t kDelete = 0x00010000;
 constexpr std::uint32_t kShareRead = 0x1;
 constexpr std::uint32_t kShareAll = 0x7;
@@ -42,8 +43,8 @@ Smb2Request createRequest(const std::string &path, const Smb2Open &open);
 // `related`: the file the request before it in the compound opened.
 Smb2Request closeRequest(const Smb2FileId &file, bool related);
 // `data` is sent from where it lies: it stays there until the request is posted.
-Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t offset, const std::uint8_t *data,
-                         std::size_t size);
+Smb2Request writeRequest(const Smb2FileId &file, bool related, std::uint64_t offset,
+                         const std::uint8_t *data, std::size_t size);
 Smb2Request readRequest(const Smb2FileId &file, bool related, std::uint64_t offset, std::size_t size);
 // Asks for the open file's stamp (queriedStamp).
 Smb2Request stampRequest(const Smb2FileId &file, bool related);
@@ -78,7 +79,8 @@ struct Smb2Look
     std::uint32_t attributes = 0;
     std::optional<FileStamp> stamp;
 };
-std::optional<Smb2Look> lookAt(Smb2Connection &connection, const std::string &path, std::uint32_t options);
+std::optional<Smb2Look> lookAt(Smb2Connection &connection, const std::string &path,
+                               std::uint32_t options);
 // After a create and a close sent together: closes the file when the
 // close failed, so that no handle stays behind.
 void closeLeftOpen(Smb2Connection &connection, const Smb2Response &created, const Smb2Response &closed);

@@ -37,12 +37,13 @@ Smb2Request Smb2ShareFiles::newFileRequest(const std::string &path) const
 {
     // Deleting is asked for too: a file made for a target that turns out
     // refused is taken back through its own handle.
-    return createRequest(m_root.sharePath(path), {smb2::kWriteContent | smb2::kDelete | smb2::kReadAttributes,
-                                                  smb2::kShareRead, smb2::kCreateNew, smb2::kFileOnly});
+    return createRequest(m_root.sharePath(path),
+                         {smb2::kWriteContent | smb2::kDelete | smb2::kReadAttributes, smb2::kShareRead,
+                          smb2::kCreateNew, smb2::kFileOnly});
 }
 
-std::unique_ptr<WritableFile> Smb2ShareFiles::createdFile(const Smb2Response &answer, const std::string &path,
-                                                           int &error)
+std::unique_ptr<WritableFile> Smb2ShareFiles::createdFile(const Smb2Response &answer,
+                                                          const std::string &path, int &error)
 {
     if (answer.status != kStatusSuccess) {
         // A folder in the way is something there, as for a local create.
@@ -51,7 +52,8 @@ std::unique_ptr<WritableFile> Smb2ShareFiles::createdFile(const Smb2Response &an
             error = EEXIST;
         return nullptr;
     }
-    return std::make_unique<Smb2WritableFile>(m_connection, openedFile(answer.body).file, m_root.sharePath(path));
+    return std::make_unique<Smb2WritableFile>(m_connection, openedFile(answer.body).file,
+                                              m_root.sharePath(path));
 }
 
 std::unique_ptr<WritableFile> Smb2ShareFiles::create(const std::string &path, int &error)
@@ -65,15 +67,15 @@ std::unique_ptr<WritableFile> Smb2ShareFiles::create(const std::string &path, in
     return createdFile(answers->front(), path, error);
 }
 
-std::unique_ptr<WritableFile> Smb2ShareFiles::createToReplace(const std::string &target, const std::string &path,
-                                                               int &error)
+std::unique_ptr<WritableFile> Smb2ShareFiles::createToReplace(const std::string &target,
+                                                              const std::string &path, int &error)
 {
     // The look at the target comes first in the message, so the server
     // answers it before it makes the new file.
-    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(Smb2Compound{
-        createRequest(m_root.sharePath(target),
-                      {smb2::kReadAttributes, smb2::kShareAll, smb2::kOpenExisting, smb2::kAnyKind}),
-        closeRequest(kOpenedBefore, true), newFileRequest(path)});
+    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(
+        Smb2Compound{createRequest(m_root.sharePath(target), {smb2::kReadAttributes, smb2::kShareAll,
+                                                              smb2::kOpenExisting, smb2::kAnyKind}),
+                     closeRequest(kOpenedBefore, true), newFileRequest(path)});
     if (!answers) {
         error = EIO;
         return nullptr;
@@ -87,7 +89,8 @@ std::unique_ptr<WritableFile> Smb2ShareFiles::createToReplace(const std::string 
         return createdFile(created, path, error);
     if (created.status == kStatusSuccess) {
         const Smb2FileId file = openedFile(created.body).file;
-        m_connection->exchange(Smb2Compound{deleteOnCloseRequest(file, false), closeRequest(file, true)});
+        m_connection->exchange(
+            Smb2Compound{deleteOnCloseRequest(file, false), closeRequest(file, true)});
     }
     return nullptr;
 }
@@ -95,10 +98,11 @@ std::unique_ptr<WritableFile> Smb2ShareFiles::createToReplace(const std::string 
 std::unique_ptr<ReadableFile> Smb2ShareFiles::openSource(const std::string &path, int &error)
 {
     const std::string sharePath = m_root.sharePath(path);
-    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(Smb2Compound{
-        createRequest(sharePath, {smb2::kReadContent | smb2::kReadAttributes, smb2::kShareRead,
-                                  smb2::kOpenExisting, smb2::kFileOnly}),
-        stampRequest(kOpenedBefore, true), readRequest(kOpenedBefore, true, 0, m_connection->readLimit())});
+    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(
+        Smb2Compound{createRequest(sharePath, {smb2::kReadContent | smb2::kReadAttributes,
+                                               smb2::kShareRead, smb2::kOpenExisting, smb2::kFileOnly}),
+                     stampRequest(kOpenedBefore, true),
+                     readRequest(kOpenedBefore, true, 0, m_connection->readLimit())});
     if (!answers) {
         error = EIO;
         return nullptr;
@@ -116,17 +120,17 @@ std::unique_ptr<ReadableFile> Smb2ShareFiles::openSource(const std::string &path
         error = EIO;
         return nullptr;
     }
-    return std::make_unique<Smb2ReadableFile>(m_connection, file, *stamp, std::move(*firstData), sharePath);
+    return std::make_unique<Smb2ReadableFile>(m_connection, file, *stamp, std::move(*firstData),
+                                              sharePath);
 }
 
 bool Smb2ShareFiles::rename(const std::string &from, const std::string &to, bool replace)
 {
-    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(
-        Smb2Compound{createRequest(m_root.sharePath(from), {smb2::kDelete | smb2::kReadAttributes,
-                                                            smb2::kShareAll, smb2::kOpenExisting,
-                                                            smb2::kFileOnly}),
-                     renameRequest(kOpenedBefore, true, m_root.sharePath(to), replace),
-                     closeRequest(kOpenedBefore, true)});
+    const std::optional<std::vector<Smb2Response>> answers = m_connection->exchange(Smb2Compound{
+        createRequest(m_root.sharePath(from), {smb2::kDelete | smb2::kReadAttributes, smb2::kShareAll,
+                                               smb2::kOpenExisting, smb2::kFileOnly}),
+        renameRequest(kOpenedBefore, true, m_root.sharePath(to), replace),
+        closeRequest(kOpenedBefore, true)});
     if (!answers)
         return false;
     closeLeftOpen(*m_connection, answers->front(), answers->back());

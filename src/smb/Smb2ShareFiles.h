@@ -13,8 +13,8 @@ namespace zolvarin {
 // libsmbclient's dozen and more. Into the share, four: a look at the target
 // with the create, the content with the kept time and the close, the look
 // that proves the file ours, and the rename. Out of it, two: the open with
-// the first read, and the close with the look that the file is unchanged. Paths are relative to `root`, as SmbFileSystem takes
-// them, and already checked by it.
+// the first read, and the close with the look that the file is unchanged. Paths are relative to `root`,
+// as SmbFileSystem takes them, and already checked by it.
 class Smb2ShareFiles
 {
 public:
@@ -39,7 +39,8 @@ public:
 private:
     Smb2Request newFileRequest(const std::string &path) const;
     // The file a create answered with, or null and `error`.
-    std::unique_ptr<WritableFile> createdFile(const Smb2Response &answer, const std::string &path, int &error);
+    std::unique_ptr<WritableFile> createdFile(const Smb2Response &answer, const std::string &path,
+                                              int &error);
 
     std::shared_ptr<Smb2Connection> m_connection;
     SmbLocation m_root;

@@ -2,10 +2,10 @@
 
 #include "platform/FileSystem.h"
 #include "platform/SettleLooks.h"
+#include "smb/Smb2ShareFiles.h"
 #include "smb/SmbFiles.h"
 #include "smb/SmbPath.h"
 #include "smb/SmbSession.h"
-#include "smb/Smb2ShareFiles.h"
 
 #include <memory>
 

@@ -63,8 +63,9 @@ int failureCode(SmbSession &session, const SmbLocation &location, int error)
 // A second connection for copies, logged on as libsmbclient logs on; null
 // where the server wants what only the library speaks.
 std::unique_ptr<Smb2ShareFiles> connectOwnRequests(const SmbLocation &location, SmbSession &session,
-                                               const std::string &userName, const std::string &password,
-                                               std::chrono::milliseconds timeout)
+                                                   const std::string &userName,
+                                                   const std::string &password,
+                                                   std::chrono::milliseconds timeout)
 {
     NtlmCredentials credentials{userName, smbc_getWorkgroup(session.context()), password};
     std::unique_ptr<Smb2Connection> connection =
@@ -97,12 +98,14 @@ ShareConnection SmbShareConnector::connect(const std::string &remotePath, const 
     }
 
     std::unique_ptr<Smb2ShareFiles> ownRequests =
-        m_copies == Copies::Compound ? connectOwnRequests(*location, *session, m_userName, secret, m_timeout)
-                                     : nullptr;
+        m_copies == Copies::Compound
+            ? connectOwnRequests(*location, *session, m_userName, secret, m_timeout)
+            : nullptr;
     explicit_bzero(secret.data(), secret.size());
     // Where the requests of our own reach the folder, libsmbclient connects
     // only once something asks for it: a copy may never need it.
-    const int error = ownRequests && ownRequests->reachesFolder() ? 0 : probeFolder(*session, location->url());
+    const int error =
+        ownRequests && ownRequests->reachesFolder() ? 0 : probeFolder(*session, location->url());
     if (error == 0) {
         auto share = std::make_unique<SmbFileSystem>(std::move(session), std::move(*location), m_looks);
         share->copyThrough(std::move(ownRequests));

@@ -19,7 +19,10 @@ public:
     void u32(std::uint32_t value) { put(value, 4); }
     void u64(std::uint64_t value) { put(value, 8); }
     void bytes(const Bytes &data) { m_bytes.insert(m_bytes.end(), data.begin(), data.end()); }
-    void bytes(const std::uint8_t *data, std::size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
+    void bytes(const std::uint8_t *data, std::size_t size)
+    {
+        m_bytes.insert(m_bytes.end(), data, data + size);
+    }
     void zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
 
     std::size_t size() const { return m_bytes.size(); }

@@ -33,7 +33,8 @@ using ServerAndCopies = std::tuple<ServerKind, SmbShareConnector::Copies>;
 std::string caseName(const testing::TestParamInfo<ServerAndCopies> &which)
 {
     const bool samba = std::get<ServerKind>(which.param) == ServerKind::Samba;
-    const bool library = std::get<SmbShareConnector::Copies>(which.param) == SmbShareConnector::Copies::Library;
+    const bool library =
+        std::get<SmbShareConnector::Copies>(which.param) == SmbShareConnector::Copies::Library;
     return std::string(samba ? "Samba" : "Impacket") + (library ? "Library" : "Compound");
 }
 

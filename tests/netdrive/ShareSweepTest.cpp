@@ -231,7 +231,8 @@ TEST_P(ShareSweepTest, AFileASecondClientWritesIsPassedOverUntilItIsClosed)
     ASSERT_EQ(writer->write(report.data(), report.size()), std::int64_t(report.size()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (fs::file_size(server->shareFolder() / "IN" / "REPORT.DAT") == 0)
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing of the report reached the server";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "nothing of the report reached the server";
 
     copy(true, "Y:", localFolder.string(), "*.*");
 

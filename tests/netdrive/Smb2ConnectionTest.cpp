@@ -1,6 +1,6 @@
+#include "smb/Smb2Connection.h"
 #include "SambaFixture.h"
 #include "platform/NetErrorCodes.h"
-#include "smb/Smb2Connection.h"
 #include "support/ImpacketServer.h"
 #include "transfer/TemporaryTarget.h"
 
@@ -15,9 +15,11 @@ namespace {
 class Smb2ConnectionTest : public testing::Test
 {
 protected:
-    static std::unique_ptr<Smb2Connection> openWith(const ShareServer &server, const std::string &password)
+    static std::unique_ptr<Smb2Connection> openWith(const ShareServer &server,
+                                                    const std::string &password)
     {
-        return Smb2Connection::open({server.address(), "share"}, {loginUserName(), "WORKGROUP", password},
+        return Smb2Connection::open({server.address(), "share"},
+                                    {loginUserName(), "WORKGROUP", password},
                                     SmbShareConnector::DefaultTimeout);
     }
 };
@@ -46,14 +48,16 @@ TEST_F(Smb2ConnectionTest, LogsOnWithTheUsersPasswordOnly)
 // library, and the copy arrives as before.
 TEST_F(Smb2ConnectionTest, AServerThatInsistsOnSigningOrEncryptionGetsTheLibrary)
 {
-    for (const char *settings : {"  server signing = mandatory\n", "  server smb encrypt = required\n"}) {
+    for (const char *settings :
+         {"  server signing = mandatory\n", "  server smb encrypt = required\n"}) {
         SCOPED_TRACE(settings);
         SambaServer server(settings);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(openWith(server, SambaServer::password), nullptr);
 
         SmbShareConnector connector(SmbShareConnector::DefaultTimeout, &SmbSession::open,
-                                    std::make_shared<SettleLooks>(), SmbShareConnector::Copies::Compound);
+                                    std::make_shared<SettleLooks>(),
+                                    SmbShareConnector::Copies::Compound);
         ShareConnection connection = connector.connect(server.uncPath(), SambaServer::password);
         ASSERT_EQ(connection.code, NetOk);
         {

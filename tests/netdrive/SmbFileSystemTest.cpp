@@ -107,7 +107,8 @@ TEST_P(SmbFileSystemTest, SmallBlockReadsDeliverTheWholeFile)
     for (const bool asSource : {false, true}) {
         SCOPED_TRACE(asSource ? "a copy's source" : "a plain read");
         int error = 0;
-        const auto file = asSource ? share->openSource("\\BIG.BIN", error) : share->openRead("\\BIG.BIN", error);
+        const auto file =
+            asSource ? share->openSource("\\BIG.BIN", error) : share->openRead("\\BIG.BIN", error);
         ASSERT_NE(file, nullptr) << error;
         EXPECT_EQ(file->length(), std::int64_t(content.size()));
         std::string read;
@@ -138,8 +139,7 @@ TEST_P(SmbFileSystemTest, ASourceWrittenOnTheServerWhileReadIsToldChanged)
         ASSERT_NE(file, nullptr) << error;
         std::ofstream(server->shareFolder() / "GROWS.BIN", std::ios::binary | std::ios::app) << "more";
         char block[16384];
-        while (file->read(block, sizeof block) > 0) {
-        }
+        while (file->read(block, sizeof block) > 0) {}
         EXPECT_FALSE(file->unchangedSinceOpen());
     }
 }

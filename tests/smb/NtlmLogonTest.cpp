@@ -38,12 +38,14 @@ TEST(NtlmLogon, AnswersTheChallengeAsTheWorkedExampleDoes)
     ASSERT_TRUE(challenge);
     EXPECT_EQ(challenge->targetInfo, targetInfo);
     const std::array<std::uint8_t, 8> clientChallenge = {0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa};
-    const Bytes answer = ntlmAuthenticateMessage(*challenge, {"User", "Domain", "Password"}, clientChallenge, 0);
+    const Bytes answer =
+        ntlmAuthenticateMessage(*challenge, {"User", "Domain", "Password"}, clientChallenge, 0);
 
     EXPECT_EQ(fieldOf(answer, 12), fromHex("86c35097ac9cec102554764a57cccc19aaaaaaaaaaaaaaaa"));
     const Bytes ntResponse = fieldOf(answer, 20);
     ASSERT_GT(ntResponse.size(), 16u);
-    EXPECT_EQ(Bytes(ntResponse.begin(), ntResponse.begin() + 16), fromHex("68cd0ab851e51c96aabc927bebef6a1c"));
+    EXPECT_EQ(Bytes(ntResponse.begin(), ntResponse.begin() + 16),
+              fromHex("68cd0ab851e51c96aabc927bebef6a1c"));
     EXPECT_EQ(fieldOf(answer, 28), domain);
     EXPECT_EQ(fieldOf(answer, 36), fromHex("5500730065007200"));
 }
@@ -54,8 +56,9 @@ TEST(NtlmLogon, RefusesWhatIsNoChallenge)
     EXPECT_FALSE(parseNtlmChallenge(negotiate));
     EXPECT_FALSE(parseNtlmChallenge({}));
     // A target information block said to lie beyond the message's end.
-    EXPECT_FALSE(parseNtlmChallenge(fromHex("4e544c4d53535000020000000c000c003800000033828ae20123456789abcdef"
-                                            "0000000000000000240024004400000000")));
+    EXPECT_FALSE(
+        parseNtlmChallenge(fromHex("4e544c4d53535000020000000c000c003800000033828ae20123456789abcdef"
+                                   "0000000000000000240024004400000000")));
 }
 
 } // namespace
