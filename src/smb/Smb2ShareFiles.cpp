@@ -8,20 +8,6 @@
 
 namespace zolvarin {
 
-namespace {
-
-constexpr std::uint32_t kRefusingAttributes = AttrReadOnly | AttrHidden | AttrSystem;
-
-// As FileSystem::replaceRefusal tells it.
-int refusalOf(std::uint32_t attributes)
-{
-    if (attributes & smb2::kDirectoryAttribute)
-        return EISDIR;
-    return attributes & kRefusingAttributes ? EACCES : 0;
-}
-
-} // namespace
-
 Smb2ShareFiles::Smb2ShareFiles(std::unique_ptr<Smb2Connection> connection, SmbLocation root)
     : m_connection(std::move(connection)), m_root(std::move(root))
 {
@@ -84,7 +70,10 @@ std::unique_ptr<WritableFile> Smb2ShareFiles::createToReplace(const std::string 
     const Smb2Response &created = (*answers)[2];
     closeLeftOpen(*m_connection, look, (*answers)[1]);
     // Nothing there, or nothing the server shows: the create tells the rest.
-    error = look.status == kStatusSuccess ? refusalOf(openedFile(look.body).attributes) : 0;
+    const std::uint32_t attributes = openedFile(look.body).attributes;
+    error = look.status == kStatusSuccess
+                ? shareReplaceRefusal(attributes & smb2::kDirectoryAttribute, attributes)
+                : 0;
     if (!error)
         return createdFile(created, path, error);
     if (created.status == kStatusSuccess) {

@@ -173,7 +173,7 @@ bool SmbFileSystem::rename(const std::string &from, const std::string &to)
 
 bool SmbFileSystem::renameIfFree(const std::string &from, const std::string &to)
 {
-    // The writer's rename refuses a file in the way by itself.
+    // Our own rename refuses a file in the way by itself.
     if (Smb2ShareFiles *smb2 = ownRequests())
         return urlOf(from) && urlOf(to) && smb2->rename(from, to, false);
     // The library's rename deletes a file in the way and tries again, and
@@ -192,10 +192,7 @@ int SmbFileSystem::replaceRefusal(const std::string &path)
     {};
     if (!describe(path, info))
         return 0;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    // Hidden is a real attribute here, not a way of writing a name.
-    return attributesOfMode(info.st_mode) & (AttrReadOnly | AttrHidden | AttrSystem) ? EACCES : 0;
+    return shareReplaceRefusal(S_ISDIR(info.st_mode), attributesOfMode(info.st_mode));
 }
 
 // libsmbclient offers no flush request, so a closed file is as durable as

@@ -1,10 +1,12 @@
 #include "smb/SmbPath.h"
 
 #include "platform/Encoding.h"
+#include "platform/FileSystem.h"
 #include "platform/LetterCase1251.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace zolvarin {
 
@@ -191,6 +193,13 @@ bool isDeviceName(std::string_view name)
 }
 
 } // namespace
+
+int shareReplaceRefusal(bool folder, std::uint32_t attributes)
+{
+    if (folder)
+        return EISDIR;
+    return attributes & (AttrReadOnly | AttrHidden | AttrSystem) ? EACCES : 0;
+}
 
 bool shareTakesName(std::string_view name)
 {

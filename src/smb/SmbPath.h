@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +48,10 @@ struct SmbLocation
 // space, the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9
 // with or without an extension, and more than 255 UTF-16 units.
 bool shareTakesName(std::string_view name);
+
+// FileSystem::replaceRefusal for what a share holds at a target's name: a
+// folder, or a file with these DOS attributes. Hidden is a real attribute
+// on a share, not a way of writing a name.
+int shareReplaceRefusal(bool folder, std::uint32_t attributes);
 
 } // namespace zolvarin

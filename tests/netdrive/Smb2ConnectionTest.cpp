@@ -10,7 +10,7 @@
 namespace zolvarin::test {
 namespace {
 
-// The share writer's own connection: it logs on where libsmbclient would,
+// The copy workers' own connection: it logs on where libsmbclient would,
 // and leaves to the library what it does not speak.
 class Smb2ConnectionTest : public testing::Test
 {
