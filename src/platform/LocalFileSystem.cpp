@@ -168,7 +168,10 @@ constexpr off_t kWritebackStep = 8 * 1024 * 1024;
 class LocalWritableFile : public WritableFile
 {
 public:
-    LocalWritableFile(int fd, bool mayGiveAway) : m_fd(fd), m_mayGiveAway(mayGiveAway) {}
+    LocalWritableFile(int fd, bool mayGiveAway, std::shared_ptr<WritebackAhead> writeback)
+        : m_fd(fd), m_mayGiveAway(mayGiveAway), m_writeback(std::move(writeback))
+    {
+    }
 
     std::int64_t write(const char *data, std::size_t size) override
     {
@@ -210,8 +213,11 @@ public:
 
     bool close() override
     {
+        // A large file has started its own writeback as it went.
         if (m_writebackStart > 0)
             startWriteback();
+        else
+            m_writeback->written(m_fd.get(), m_written);
         // Taken from the file itself, for the check before it is renamed.
         if (m_created.st_ino == 0 && fstat(m_fd.get(), &m_created) != 0)
             m_created = {};
@@ -238,6 +244,7 @@ private:
 
     FileDescriptor m_fd;
     bool m_mayGiveAway;
+    std::shared_ptr<WritebackAhead> m_writeback;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
     // The file as last looked at; st_ino 0 when it may have changed since.
@@ -475,7 +482,7 @@ std::unique_ptr<WritableFile> LocalFileSystem::create(const std::string &path, s
         error = errno;
         return nullptr;
     }
-    return std::make_unique<LocalWritableFile>(fd, m_mayGiveAway);
+    return std::make_unique<LocalWritableFile>(fd, m_mayGiveAway, m_writeback);
 }
 
 std::optional<FileStamp> LocalFileSystem::leftoverStamp(const std::string &path)

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MountKind.h"
 #include "platform/SettleLooks.h"
+#include "platform/WritebackAhead.h"
 #include "platform/WriterProof.h"
 #include "platform/WriterWitness.h"
 
@@ -59,6 +60,8 @@ private:
     // the program never changes whose it is while it copies.
     bool m_mayGiveAway;
     WriterWitness m_witness;
+    // Shared with the files it creates, which may outlive it.
+    std::shared_ptr<WritebackAhead> m_writeback = std::make_shared<WritebackAhead>();
 };
 
 } // namespace zolvarin
