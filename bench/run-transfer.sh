@@ -34,7 +34,10 @@ seconds_of() { # seconds a command takes, its output dropped
     "$@" >/dev/null
     awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'
 }
-fresh() { rm -rf "$work/dst" && mkdir "$work/dst"; }
+# Every tool starts with nothing left to write: the deletion of the last
+# tool's copies (and the new sources) would otherwise be flushed by whichever
+# tool flushes next.
+fresh() { rm -rf "$work/dst" && mkdir "$work/dst" && sync -f "$work"; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v tool="$1" -v ours="$2" 'BEGIN { printf "%.2f", tool / ours }'; }
 files_of() { # NAME COUNT: COUNT files of 4 KiB of random bytes in $work/NAME
