@@ -61,8 +61,10 @@ ours() { # MODE NAME LOCALFOLDER EXPECTEDCOUNT
 }
 same() { cmp -s "$1" "$2" || { echo "$3: the copy differs" >&2; exit 1; }; }
 same_folder() { diff -rq "$1" "$2" >/dev/null || { echo "$3: the copies differ" >&2; exit 1; }; }
-fresh_local() { rm -rf "$work/local" && mkdir "$work/local"; }
-fresh_remote() { rm -rf "$work/share/$1" && mkdir "$work/share/$1"; }
+# Every copy starts with nothing left to write: the deletion of the last
+# copies would otherwise be flushed by whichever copy flushes next.
+fresh_local() { rm -rf "$work/local" && mkdir "$work/local" && sync -f "$work"; }
+fresh_remote() { rm -rf "$work/share/$1" && mkdir "$work/share/$1" && sync -f "$work"; }
 
 python3 bench/delay-relay.py "$far_address" "$address" 445 "$delay_ms" 2>"$work/relay.out" &
 relay_pid=$!
