@@ -14,10 +14,6 @@ namespace zolvarin {
 class WritebackAhead
 {
 public:
-    // Written since the last flush before another is started.
-    static constexpr std::int64_t kBytesBetween = 8 << 20;
-    static constexpr int kFilesBetween = 1024;
-
     WritebackAhead() = default;
     // Waits for a flush under way.
     ~WritebackAhead();
@@ -28,6 +24,10 @@ public:
     void written(int fd, std::int64_t bytes);
 
 private:
+    // Written since the last flush before another is started.
+    static constexpr std::int64_t kBytesBetween = 8 << 20;
+    static constexpr int kFilesBetween = 1024;
+
     std::mutex m_mutex;
     std::int64_t m_bytes = 0;
     int m_files = 0;
