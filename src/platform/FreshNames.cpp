@@ -1,7 +1,6 @@
 #include "platform/FreshNames.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
 namespace zolvarin {
@@ -25,8 +24,9 @@ std::uint64_t freshNumber()
 
 std::string hexDigits(std::uint64_t number)
 {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
+    std::string digits(kDigits, '0');
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, number >>= 4)
+        *digit = "0123456789abcdef"[number & 0xf];
     return digits;
 }
 

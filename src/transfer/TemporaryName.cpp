@@ -19,24 +19,33 @@ constexpr std::size_t kUnmarkedDigits = kNumberDigits;
 constexpr std::size_t kMarkedDigits = 2 * kNumberDigits;
 
 // What sets this program's copies apart from those of other users and
-// machines writing into the same folder or share.
-QByteArray ownerKey()
+// machines writing into the same folder or share, after the words every mark
+// starts with. Built once per user a thread names files for: a copy asks for
+// a name per file.
+const std::string &markPrefix()
 {
-    static const QByteArray machine = [] {
+    static const std::string machine = [] {
         const QByteArray id = QSysInfo::machineUniqueId();
-        return id.isEmpty() ? QSysInfo::machineHostName().toUtf8() : id;
+        return (id.isEmpty() ? QSysInfo::machineHostName().toUtf8() : id).toStdString();
     }();
-    return machine + ':' + QByteArray::number(::geteuid());
+    thread_local uid_t builtFor = uid_t(-1);
+    thread_local std::string prefix;
+    const uid_t user = ::geteuid();
+    if (prefix.empty() || user != builtFor) {
+        prefix = "zolvarin temporary " + machine + ':' + std::to_string(user);
+        builtFor = user;
+    }
+    return prefix;
 }
 
 // The digits that follow the fresh number in a temporary name of ours.
 std::string markOf(std::string_view number)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView("zolvarin temporary "));
-    hash.addData(ownerKey());
-    hash.addData(QByteArrayView(number.data(), qsizetype(number.size())));
-    return hash.result().left(qsizetype(kNumberDigits / 2)).toHex().toStdString();
+    std::string marked = markPrefix();
+    marked.append(number);
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(marked.data(), qsizetype(marked.size())),
+                                                     QCryptographicHash::Sha256);
+    return hash.left(qsizetype(kNumberDigits / 2)).toHex().toStdString();
 }
 
 std::string_view digitsOf(std::string_view name)
