@@ -1,9 +1,7 @@
 #include "transfer/LocalCopyThreads.h"
 
-#include "platform/Encoding.h"
 #include "transfer/BlockCopy.h"
 #include "transfer/FileCopy.h"
-#include "transfer/FolderPath.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,8 +128,7 @@ private:
 struct LocalCopyThreads::Job : Task
 {
     explicit Job(Order copyOrder)
-        : order(std::move(copyOrder)), shown(shownName(fileNamePart(order.sourcePath))),
-          progress(shown.at(0))
+        : order(std::move(copyOrder)), shown(order.entry.name), progress(shown.at(0))
     {
     }
 

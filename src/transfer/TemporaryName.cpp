@@ -43,8 +43,8 @@ std::string markOf(std::string_view number)
 {
     std::string marked = markPrefix();
     marked.append(number);
-    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(marked.data(), qsizetype(marked.size())),
-                                                     QCryptographicHash::Sha256);
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(marked.data(), qsizetype(marked.size())), QCryptographicHash::Sha256);
     return hash.left(qsizetype(kNumberDigits / 2)).toHex().toStdString();
 }
 
