@@ -28,10 +28,10 @@ const std::string &markPrefix()
         const QByteArray id = QSysInfo::machineUniqueId();
         return (id.isEmpty() ? QSysInfo::machineHostName().toUtf8() : id).toStdString();
     }();
-    thread_local uid_t builtFor = uid_t(-1);
+    thread_local uid_t builtFor = uid_t(-1); // no user has this id
     thread_local std::string prefix;
     const uid_t user = ::geteuid();
-    if (prefix.empty() || user != builtFor) {
+    if (user != builtFor) {
         prefix = "zolvarin temporary " + machine + ':' + std::to_string(user);
         builtFor = user;
     }
