@@ -13,8 +13,9 @@ namespace zolvarin {
 // libsmbclient's dozen and more. Into the share, four: a look at the target
 // with the create, the content with the kept time and the close, the look
 // that proves the file ours, and the rename. Out of it, two: the open with
-// the first read, and the close with the look that the file is unchanged. Paths are relative to `root`,
-// as SmbFileSystem takes them, and already checked by it.
+// the first read, and the close with the look that the file is unchanged.
+// Paths are relative to `root`, as SmbFileSystem takes them, and already
+// checked by it.
 class Smb2ShareFiles
 {
 public:
