@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -153,6 +154,16 @@ public:
     // Opened for reading to be taken: refused with EBUSY while another
     // program may still be writing the file, as far as the back end can tell.
     virtual std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) = 0;
+    // As openSource, where a read lease alone proves that no other program
+    // writes the file; safe to call from any thread, as only the kernel is
+    // asked. Where a fuller proof must tell (no lease to be had, a network
+    // mount, a share), nothing is opened and `error` is ENOLCK: openSource,
+    // on the thread that runs the sweep, tells then.
+    virtual std::unique_ptr<ReadableFile> openSourceUnderLease(const std::string &, int &error)
+    {
+        error = ENOLCK;
+        return nullptr;
+    }
     // Deletes a moved file's source while it is still as `stamp` describes
     // and no other program writes it, as openSource tells, holding that proof
     // until the file is gone: a writer that comes in between keeps the file.

@@ -110,22 +110,27 @@ bool FileSystemRouter::flushFolder(const std::string &folder)
 
 std::unique_ptr<ReadableFile> FileSystemRouter::openRead(const std::string &path, int &error)
 {
-    const Route where = route(path);
-    if (!where.target) {
-        error = ENOENT;
-        return nullptr;
-    }
-    return where.target->openRead(where.path, error);
+    return openThrough(&FileSystem::openRead, path, error);
 }
 
 std::unique_ptr<ReadableFile> FileSystemRouter::openSource(const std::string &path, int &error)
+{
+    return openThrough(&FileSystem::openSource, path, error);
+}
+
+std::unique_ptr<ReadableFile> FileSystemRouter::openSourceUnderLease(const std::string &path, int &error)
+{
+    return openThrough(&FileSystem::openSourceUnderLease, path, error);
+}
+
+std::unique_ptr<ReadableFile> FileSystemRouter::openThrough(Open open, const std::string &path, int &error)
 {
     const Route where = route(path);
     if (!where.target) {
         error = ENOENT;
         return nullptr;
     }
-    return where.target->openSource(where.path, error);
+    return (where.target->*open)(where.path, error);
 }
 
 bool FileSystemRouter::deleteSource(const std::string &path, const FileStamp &stamp)

@@ -27,6 +27,7 @@ public:
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    std::unique_ptr<ReadableFile> openSourceUnderLease(const std::string &path, int &error) override;
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
@@ -47,6 +48,8 @@ private:
     };
 
     Route route(const std::string &path) const;
+    using Open = std::unique_ptr<ReadableFile> (FileSystem::*)(const std::string &, int &);
+    std::unique_ptr<ReadableFile> openThrough(Open open, const std::string &path, int &error);
 
     const DriveTable &m_drives;
     FileSystem &m_local;

@@ -394,13 +394,24 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
 
 std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &path, int &error)
 {
+    return openProved(path, Proofs::Any, error);
+}
+
+std::unique_ptr<ReadableFile> LocalFileSystem::openSourceUnderLease(const std::string &path, int &error)
+{
+    return openProved(path, Proofs::LeaseOnly, error);
+}
+
+std::unique_ptr<ReadableFile> LocalFileSystem::openProved(const std::string &path, Proofs proofs,
+                                                          int &error)
+{
     struct stat info;
     FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
     if (fd.get() < 0)
         return nullptr;
-    const WriterProof proof = writerProof(path, fd.get(), info);
-    if (proof == WriterProof::None) {
-        error = EBUSY;
+    const WriterProof proof = writerProof(path, fd.get(), info, proofs);
+    if (proof == WriterProof::None || proof == WriterProof::NotByLease) {
+        error = proof == WriterProof::None ? EBUSY : ENOLCK;
         return nullptr;
     }
     if (info.st_size >= kSequentialAdviceSize)
@@ -415,16 +426,18 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openSource(const std::string &pat
 // have seen. On a network mount a lease sees this machine's writers only and
 // a refused one tells nothing: only the settle rule proves anything there.
 LocalFileSystem::WriterProof LocalFileSystem::writerProof(const std::string &path, int fd,
-                                                          const struct stat &info)
+                                                          const struct stat &info, Proofs proofs)
 {
     const bool network = m_mounts.isNetwork(fd, info);
     const ReadLease lease = m_probes.takeLease(fd);
+    if (!network && lease != ReadLease::NotAllowed)
+        return lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::None;
+    if (proofs == Proofs::LeaseOnly)
+        return WriterProof::NotByLease;
     if (network)
         return m_looks->hasSettled(path, stampOf(info))
                    ? (lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::Looks)
                    : WriterProof::None;
-    if (lease != ReadLease::NotAllowed)
-        return lease == ReadLease::Taken ? WriterProof::Lease : WriterProof::None;
     switch (m_witness.sighting(std::string(folderPart(path)), std::string(fileNamePart(path))).state) {
     case WriterSighting::Writing: return WriterProof::None;
     case WriterSighting::Closed: return WriterProof::Watch;
@@ -444,7 +457,7 @@ bool LocalFileSystem::deleteSource(const std::string &path, const FileStamp &sta
     FileDescriptor fd(openRegular(path, O_RDONLY, info, error));
     if (fd.get() < 0 || stampOf(info) != stamp)
         return false;
-    const WriterProof proof = writerProof(path, fd.get(), info);
+    const WriterProof proof = writerProof(path, fd.get(), info, Proofs::Any);
     if (proof == WriterProof::None)
         return false;
     const std::string folder(folderPart(path));

@@ -38,6 +38,7 @@ public:
     bool flushFolder(const std::string &folder) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, int &error) override;
     std::unique_ptr<ReadableFile> openSource(const std::string &path, int &error) override;
+    std::unique_ptr<ReadableFile> openSourceUnderLease(const std::string &path, int &error) override;
     bool deleteSource(const std::string &path, const FileStamp &stamp) override;
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t permissions,
                                          int &error) override;
@@ -49,9 +50,13 @@ public:
 private:
     // What proves that no other program writes the file opened as `fd`: a
     // lease, the folder's watch (with the settle rule for what it cannot have
-    // seen), or on a network mount the settle rule by two looks.
-    enum class WriterProof { None, Lease, Watch, Looks };
-    WriterProof writerProof(const std::string &path, int fd, const struct stat &info);
+    // seen), or on a network mount the settle rule by two looks. The watch
+    // and the looks are the sweep's thread's to ask: asked for the lease
+    // alone, the answer is NotByLease where they would have to tell.
+    enum class WriterProof { None, Lease, Watch, Looks, NotByLease };
+    enum class Proofs { Any, LeaseOnly };
+    WriterProof writerProof(const std::string &path, int fd, const struct stat &info, Proofs proofs);
+    std::unique_ptr<ReadableFile> openProved(const std::string &path, Proofs proofs, int &error);
 
     std::shared_ptr<SettleLooks> m_looks;
     SourceProbes m_probes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace zolvarin {
@@ -9,7 +10,8 @@ namespace zolvarin {
 // listing of a folder rather than once per file: while the listing holds its
 // folder open, the folder's file system stays mounted and its device number
 // cannot pass to another. A file on any other device (through a link), or
-// one opened when no listing is open, is asked about on its own.
+// one opened when no listing is open, is asked about on its own. Asked from
+// the copying threads while the sweep lists.
 class MountKind
 {
 public:
@@ -23,6 +25,7 @@ public:
 
 private:
     bool (*m_onNetworkMount)(int fd);
+    std::mutex m_mutex; // guards what follows
     std::weak_ptr<const void> m_heldOpen;
     dev_t m_device = 0;
     bool m_network = false;

@@ -4,6 +4,7 @@
 #include "transfer/FileCopy.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace zolvarin {
@@ -15,13 +16,18 @@ namespace {
 constexpr auto kDispatchEvery = std::chrono::milliseconds(1);
 // How often the progress may change: no screen shows more.
 constexpr auto kProgressEvery = std::chrono::milliseconds(20);
-// Sources opened and not yet copied: enough to keep the threads busy, few
-// and small enough that a program which opens one of them to write it (and
-// waits for the read lease to be given back) waits no longer than a copy of
-// a few megabytes.
+// Copies asked for and not yet ended while the threads open their own
+// sources: none of them holds a lease before its copy starts, so only their
+// number is bounded, high enough that the sweep and the threads seldom wait
+// for each other (each wait costs two switches of thread).
+constexpr std::size_t kMostQueuedAhead = 256;
+// Sources the sweep opened and not yet copied: enough to keep the threads
+// busy, few and small enough that a program which opens one of them to
+// write it (and waits for the read lease to be given back) waits no longer
+// than a copy of a few megabytes.
 constexpr std::size_t kMostOpenedAhead = 16;
 constexpr std::int64_t kMostBytesAhead = 4 << 20;
-// A thread is woken once this many sources wait, or when the sweep waits
+// A thread is woken once this many copies wait, or when the sweep waits
 // for a copy: waking it for every small file would cost what it saves.
 constexpr std::size_t kWakeWhenWaiting = 8;
 
@@ -125,7 +131,7 @@ private:
     std::shared_ptr<Rename> m_rename;
 };
 
-struct LocalCopyThreads::Job : Task
+struct LocalCopyThreads::Job : Task, std::enable_shared_from_this<Job>
 {
     explicit Job(Order copyOrder)
         : order(std::move(copyOrder)), shown(order.entry.name), progress(shown.at(0))
@@ -146,17 +152,34 @@ struct LocalCopyThreads::Job : Task
     void run(ThreadPorts &ports) override
     {
         const TransferContext context = ports.contextFor(*this);
+        if (!source) {
+            int openError = 0;
+            source = context.fileSystem.openSourceUnderLease(order.sourcePath, openError);
+            if (!source && openError == ENOLCK) {
+                ports.threads().handBack(shared_from_this());
+                return;
+            }
+        }
+        if (source)
+            copyOpened(context, ports.threads());
+        end(ports.threads());
+    }
+    void copyOpened(const TransferContext &context, LocalCopyThreads &threads)
+    {
+        sourceStamp = source->stampAtOpen();
         try {
             std::unique_ptr<TemporaryTarget> target =
                 copyOpenedToTemporary(context, *source, shown, order.targetPath, order.existing);
             if (target)
-                copy = std::make_unique<ThreadCopy>(ports.threads(), std::move(target));
+                copy = std::make_unique<ThreadCopy>(threads, std::move(target));
         } catch (const CopyCancelled &) {
         } catch (...) {
             error = std::current_exception();
         }
+    }
+    void end(LocalCopyThreads &threads)
+    {
         source.reset();
-        LocalCopyThreads &threads = ports.threads();
         threads.m_unendedFiles -= 1;
         threads.m_unendedBytes -= length;
         ended = true;
@@ -207,30 +230,58 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
             waitAndDispatch(context, lock, SweepWaits::ForRoom, [&] { return hasRoomAhead(length, 2); });
     }
     auto job = std::make_shared<Job>(std::move(order));
-    int error = 0;
-    job->source = context.fileSystem.openSource(job->order.sourcePath, error);
+    job->length = length;
     m_started.add(job);
-    if (!job->source) {
-        job->ended = true;
+    m_unendedFiles += 1;
+    m_unendedBytes += length;
+    if (m_sweepOpens) {
+        proveHandedBack(context);
+        openHere(context, std::move(job));
     } else {
-        job->sourceStamp = job->source->stampAtOpen();
-        job->length = length;
-        m_unendedFiles += 1;
-        m_unendedBytes += length;
-        const std::lock_guard lock(m_mutex);
-        m_waiting.push_back(std::move(job));
-        if (m_waiting.size() % kWakeWhenWaiting == 0)
-            m_jobWaits.notify_all();
+        queue(std::move(job));
     }
     showProgress(context);
     context.events.processEvents();
 }
 
+void LocalCopyThreads::openHere(const TransferContext &context, std::shared_ptr<Job> job)
+{
+    int error = 0;
+    job->source = context.fileSystem.openSource(job->order.sourcePath, error);
+    if (job->source)
+        queue(std::move(job));
+    else
+        job->end(*this);
+}
+
+void LocalCopyThreads::handBack(std::shared_ptr<Job> job)
+{
+    const std::lock_guard lock(m_mutex);
+    job->picked = false;
+    m_handedBack.push_back(std::move(job));
+    m_sweepOpens = true;
+    m_jobEnded.notify_all();
+}
+
+void LocalCopyThreads::proveHandedBack(const TransferContext &context)
+{
+    std::deque<std::shared_ptr<Job>> jobs;
+    {
+        const std::lock_guard lock(m_mutex);
+        jobs.swap(m_handedBack);
+    }
+    for (std::shared_ptr<Job> &job : jobs)
+        openHere(context, std::move(job));
+}
+
 bool LocalCopyThreads::hasRoomAhead(std::int64_t length, int share) const
 {
     const std::size_t files = m_unendedFiles;
-    return files == 0
-           || (files < kMostOpenedAhead / share && m_unendedBytes + length <= kMostBytesAhead / share);
+    if (files == 0)
+        return true;
+    if (!m_sweepOpens)
+        return files < kMostQueuedAhead / share;
+    return files < kMostOpenedAhead / share && m_unendedBytes + length <= kMostBytesAhead / share;
 }
 
 void LocalCopyThreads::showProgress(const TransferContext &context)
@@ -275,7 +326,7 @@ std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
     {
         std::unique_lock lock(m_mutex);
         m_cancelled = true;
-        m_waiting.clear(); // unopened copies; the renames asked for go on
+        m_waiting.clear(); // copies not yet begun; the renames asked for go on
         // The copies under way end at their next block.
         m_sweepWaits = SweepWaits::ForCopy;
         m_jobEnded.wait(lock, [this] {
@@ -283,6 +334,7 @@ std::vector<CopyWorkers::Done> LocalCopyThreads::stop()
             return std::all_of(jobs.begin(), jobs.end(),
                                [](const auto &job) { return !job->picked || job->ended; });
         });
+        m_handedBack.clear(); // also those handed back meanwhile
         m_sweepWaits = SweepWaits::No;
         m_cancelled = false;
         m_unendedFiles = 0;
@@ -302,15 +354,30 @@ void LocalCopyThreads::waitAndDispatch(const TransferContext &context,
 {
     m_jobWaits.notify_all();
     m_sweepWaits = what;
-    const bool ended = m_jobEnded.wait_for(lock, kDispatchEvery, done);
+    const bool woken =
+        m_jobEnded.wait_for(lock, kDispatchEvery, [&] { return done() || !m_handedBack.empty(); });
     m_sweepWaits = SweepWaits::No;
-    if (ended)
+    if (!m_handedBack.empty()) {
+        lock.unlock();
+        proveHandedBack(context);
+        lock.lock();
+        return;
+    }
+    if (woken)
         return;
     lock.unlock();
     showProgress(context);
     context.status.setTime(context.clock.clockText());
     context.events.processEvents();
     lock.lock();
+}
+
+void LocalCopyThreads::queue(std::shared_ptr<Job> job)
+{
+    const std::lock_guard lock(m_mutex);
+    m_waiting.push_back(std::move(job));
+    if (m_waiting.size() % kWakeWhenWaiting == 0)
+        m_jobWaits.notify_all();
 }
 
 void LocalCopyThreads::queue(std::shared_ptr<Rename> rename)

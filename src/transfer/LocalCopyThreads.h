@@ -16,12 +16,15 @@
 namespace zolvarin {
 
 // Copies of local files made on threads of their own while the sweep goes
-// on listing, opening and finishing: a sweep of many small files is bound by
-// the system calls of each, and a second processor can make half of them.
-// The sources are opened and proved on the sweep's thread, where the
-// folder's watch and the looks are; a thread creates the temporary file,
-// passes the content and closes both, and later renames it with the rest of
-// its group. The threads start with the first copy and end when this goes.
+// on listing and finishing: a sweep of many small files is bound by the
+// system calls of each, and a second processor can make half of them. A
+// thread opens the source where a read lease proves it, creates the
+// temporary file, passes the content and closes both, and later renames it
+// with the rest of its group. Where only the folder's watch or the settle
+// looks can prove a source, which are the sweep's thread's to ask, the
+// thread hands it back: from then on the sweep opens every source itself,
+// as leases are not to be had there. The threads start with the first copy
+// and end when this goes.
 class LocalCopyThreads : public CopyWorkers
 {
 public:
@@ -48,16 +51,24 @@ private:
     enum class SweepWaits { No, ForRoom, ForCopy };
 
     void copyJobs(FileSystem &fileSystem);
+    void queue(std::shared_ptr<Job> job);
     void queue(std::shared_ptr<Rename> rename);
+    // On the sweep's thread: the source opened with every proof, then
+    // copied on a thread; or, when it cannot be, the copy ended.
+    void openHere(const TransferContext &context, std::shared_ptr<Job> job);
+    // On a thread: a source that its lease cannot prove goes to the sweep.
+    void handBack(std::shared_ptr<Job> job);
+    void proveHandedBack(const TransferContext &context);
     // Once the rename is made, here or on a thread.
     void finish(Rename &rename);
     // The oldest copy's progress, unless it was shown a moment ago.
     void showProgress(const TransferContext &context);
-    // Whether a source of `length` bytes may be opened ahead of the
+    // Whether a copy of `length` bytes may be asked for ahead of the
     // threads, within 1/`share` of the room.
     bool hasRoomAhead(std::int64_t length, int share) const;
-    // Waits until `done` or for a dispatch's gap; then, unless done, shows
-    // the oldest copy's progress and dispatches the window's events.
+    // Waits until `done`, a source handed back (which it opens) or for a
+    // dispatch's gap; then, unless done, shows the oldest copy's progress
+    // and dispatches the window's events.
     void waitAndDispatch(const TransferContext &context, std::unique_lock<std::mutex> &lock,
                          SweepWaits what, const std::function<bool()> &done);
 
@@ -65,17 +76,20 @@ private:
     std::vector<std::thread> m_threads;
     // The sweep's alone.
     StartedCopies<Job> m_started;
-    // What the mutex guards: the sources opened and not yet picked up by a
-    // thread, the end of the threads, the waits on both sides.
+    // What the mutex guards: the copies not yet picked up by a thread, those
+    // handed back, the end of the threads, the waits on both sides.
     std::mutex m_mutex;
     std::deque<std::shared_ptr<Job>> m_waiting;
+    std::deque<std::shared_ptr<Job>> m_handedBack;
     std::deque<std::shared_ptr<Rename>> m_renames;
     bool m_quitting = false;
     std::condition_variable m_jobWaits;
     std::condition_variable m_jobEnded;
     std::atomic<SweepWaits> m_sweepWaits = SweepWaits::No; // on m_jobEnded
     std::atomic<bool> m_cancelled = false;
-    // Copies opened and not yet ended.
+    // Once a source was handed back, for the rest of the channel's run.
+    std::atomic<bool> m_sweepOpens = false;
+    // Copies asked for and not yet ended.
     std::atomic<std::size_t> m_unendedFiles = 0;
     std::atomic<std::int64_t> m_unendedBytes = 0;
     std::chrono::steady_clock::time_point m_progressShown{};

@@ -242,6 +242,46 @@ TEST_F(LocalFiles, OnANetworkMountAFileIsTakenOnceItHasLookedTheSameForTheSettle
     EXPECT_TRUE(folderNames("d").empty());
 }
 
+ReadLease noLeaseHere(int)
+{
+    return ReadLease::NotAllowed;
+}
+
+// Opened under its lease alone, from any thread; where the folder's watch or
+// the looks would have to tell, the source is left to openSource.
+TEST_F(LocalFiles, UnderItsLeaseAloneASourceIsOpenedOnlyWhereTheLeaseProvesIt)
+{
+    tree.write("d/a.bin", "data");
+    const std::string path = tree.path("d/a.bin");
+    const auto settled = std::make_shared<SettleLooks>(std::chrono::milliseconds(0));
+    const struct
+    {
+        const char *name;
+        SourceProbes probes;
+        bool writer;
+        int error; // 0: opened
+    } cases[] = {
+        {"a lease", {}, false, 0},
+        {"a writer", {}, true, EBUSY},
+        {"no lease to be had", {&noLeaseHere, &isOnNetworkMount}, false, ENOLCK},
+        {"a network mount", {&takeReadLease, &onNetworkMount}, false, ENOLCK},
+    };
+    for (const auto &[name, probes, writer, expected] : cases) {
+        SCOPED_TRACE(name);
+        LocalFileSystem local(settled, probes);
+        FileDescriptor writing(writer ? ::open(path.c_str(), O_WRONLY | O_APPEND) : -1);
+        int error = 0;
+        const std::unique_ptr<ReadableFile> source = local.openSourceUnderLease(path, error);
+        EXPECT_EQ(error, expected);
+        ASSERT_EQ(source != nullptr, expected == 0);
+        if (source) {
+            EXPECT_EQ(source->stampAtOpen().length, 4);
+        } else if (expected == ENOLCK) {
+            EXPECT_TRUE(local.openSource(path, error)) << "the fuller proof tells";
+        }
+    }
+}
+
 // A network file system stands in for tmpfs: what lies there is another
 // machine's to write.
 dev_t g_networkDevice = 0;

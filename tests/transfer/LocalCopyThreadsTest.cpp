@@ -2,13 +2,17 @@
 #include "TransferFixture.h"
 
 #include "platform/Error.h"
+#include "platform/WriterProof.h"
 #include "transfer/LocalCopyThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <sys/stat.h>
 
 namespace zolvarin::test {
 namespace {
@@ -58,27 +62,19 @@ protected:
     }
     void sweep(bool moveMode, bool overwrite) { moveMode ? move(overwrite) : copy(overwrite); }
 
-    LocalCopyThreads threads{LocalCopyThreads::kThreadsBesideSweep};
-    SerialRun serial;
-};
-
-TEST_F(LocalCopyThreadsTest, EverySweepEndsAsItWouldOneByOne)
-{
-    for (const SweepKind &kind : kEveryWritingSweep) {
-        SCOPED_TRACE(kind.name);
+    // Both pairs of folders afresh, with the same sources.
+    void freshFolders()
+    {
         for (const char *folder : {"in", "in2", "out", "out2"}) {
             fs::remove_all(tree.path(folder));
             tree.makeFolder(folder);
         }
         makeSources("in");
         makeSources("in2");
-        // A file already in place, kept or replaced as overwrite says.
-        tree.write("out/f3.dat", "kept");
-        tree.write("out2/f3.dat", "kept");
-
-        sweep(kind.moveMode, kind.overwrite);
-        sweepOneByOne(kind.moveMode, kind.overwrite);
-
+    }
+    // What the sweep on threads left is what the sweep one by one left.
+    void expectAsOneByOne()
+    {
         EXPECT_EQ(fromList.names, serial.fromList.names);
         EXPECT_EQ(toList.names, serial.toList.names);
         expectFields(serial.fromCount.text, serial.fromSize.text, serial.toCount.text,
@@ -91,6 +87,69 @@ TEST_F(LocalCopyThreadsTest, EverySweepEndsAsItWouldOneByOne)
         ASSERT_EQ(arrived, expected) << "and so no temporary file is left";
         for (const std::string &name : arrived)
             EXPECT_EQ(tree.read("out/" + name), tree.read("out2/" + name)) << name;
+    }
+
+    LocalCopyThreads threads{LocalCopyThreads::kThreadsBesideSweep};
+    SerialRun serial;
+};
+
+TEST_F(LocalCopyThreadsTest, EverySweepEndsAsItWouldOneByOne)
+{
+    for (const SweepKind &kind : kEveryWritingSweep) {
+        SCOPED_TRACE(kind.name);
+        freshFolders();
+        // A file already in place, kept or replaced as overwrite says.
+        tree.write("out/f3.dat", "kept");
+        tree.write("out2/f3.dat", "kept");
+
+        sweep(kind.moveMode, kind.overwrite);
+        sweepOneByOne(kind.moveMode, kind.overwrite);
+
+        expectAsOneByOne();
+    }
+}
+
+// Leases for some files only: the rest are as a file system that grants
+// none, or one a program of another user owns.
+ReadLease leaseForEvenLengths(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size % 2 != 0)
+        return ReadLease::NotAllowed;
+    return takeReadLease(fd);
+}
+bool onNetworkMount(int)
+{
+    return true;
+}
+
+// A source no lease proves goes back to the sweep, which proves it with the
+// folder's watch or the looks; the threads copy it still.
+TEST_F(LocalCopyThreadsTest, SourcesNoLeaseProvesAreProvedByTheSweep)
+{
+    const struct
+    {
+        const char *name;
+        SourceProbes probes;
+    } cases[] = {
+        {"leases for some files only", {&leaseForEvenLengths, &isOnNetworkMount}},
+        {"a network mount", {&takeReadLease, &onNetworkMount}},
+    };
+    for (const auto &[name, probes] : cases) {
+        SCOPED_TRACE(name);
+        freshFolders();
+        // Settled at once: the files were written a moment ago.
+        LocalFileSystem proving(std::make_shared<SettleLooks>(std::chrono::milliseconds(0)), probes);
+        TransferPorts provingPorts{proving};
+        LocalCopyThreads provingThreads{LocalCopyThreads::kThreadsBesideSweep};
+        provingPorts.context.workers = &provingThreads;
+
+        MoveFolder(provingPorts.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
+                   fromSize, toSize);
+        sweepOneByOne(true, false);
+
+        EXPECT_TRUE(tree.entries("in").empty());
+        expectAsOneByOne();
     }
 }
 
