@@ -350,7 +350,8 @@ ReadLease leaseThenAWriterComes(int fd)
 
 TEST_F(LocalFiles, AWriterThatComesBeforeTheDeletionKeepsTheFile)
 {
-    LocalFileSystem watched(std::make_shared<SettleLooks>(), {&leaseThenAWriterComes, &isOnNetworkMount});
+    LocalFileSystem watched(std::make_shared<SettleLooks>(),
+                            {&leaseThenAWriterComes, &isOnNetworkMount});
     tree.write("d/a.bin", "copied");
     const std::string path = tree.path("d/a.bin");
     int error = 0;

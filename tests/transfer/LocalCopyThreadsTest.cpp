@@ -23,6 +23,36 @@ namespace fs = std::filesystem;
 struct CutShort
 {};
 
+// Leases for some files only: the rest are as a file system that grants
+// none, or one a program of another user owns.
+ReadLease leaseForEvenLengths(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size % 2 != 0)
+        return ReadLease::NotAllowed;
+    return takeReadLease(fd);
+}
+bool onNetworkMount(int)
+{
+    return true;
+}
+constexpr SourceProbes kSomeLeases{&leaseForEvenLengths, &isOnNetworkMount};
+
+// A local back end that proves sources as `probes` say, with copying
+// threads of its own. Files settle at once: they were written a moment ago.
+struct ProvedSweep
+{
+    explicit ProvedSweep(SourceProbes probes)
+        : files(std::make_shared<SettleLooks>(std::chrono::milliseconds(0)), probes)
+    {
+        ports.context.workers = &threads;
+    }
+
+    LocalFileSystem files;
+    TransferPorts ports{files};
+    LocalCopyThreads threads{LocalCopyThreads::kThreadsBesideSweep};
+};
+
 // Sweeps over real files with the copies made on threads; a second pair
 // of folders takes the same files one by one, for comparison.
 class LocalCopyThreadsTest : public LocalSweepFixture
@@ -61,6 +91,11 @@ protected:
             serial.toList, serial.fromCount, serial.toCount, serial.fromSize, serial.toSize);
     }
     void sweep(bool moveMode, bool overwrite) { moveMode ? move(overwrite) : copy(overwrite); }
+    void moveThrough(ProvedSweep &proved, bool overwrite)
+    {
+        MoveFolder(proved.ports.context, overwrite, from, to, "*.*", fromList, toList, fromCount,
+                   toCount, fromSize, toSize);
+    }
 
     // Both pairs of folders afresh, with the same sources.
     void freshFolders()
@@ -109,20 +144,6 @@ TEST_F(LocalCopyThreadsTest, EverySweepEndsAsItWouldOneByOne)
     }
 }
 
-// Leases for some files only: the rest are as a file system that grants
-// none, or one a program of another user owns.
-ReadLease leaseForEvenLengths(int fd)
-{
-    struct stat info;
-    if (fstat(fd, &info) != 0 || info.st_size % 2 != 0)
-        return ReadLease::NotAllowed;
-    return takeReadLease(fd);
-}
-bool onNetworkMount(int)
-{
-    return true;
-}
-
 // A source no lease proves goes back to the sweep, which proves it with the
 // folder's watch or the looks; the threads copy it still.
 TEST_F(LocalCopyThreadsTest, SourcesNoLeaseProvesAreProvedByTheSweep)
@@ -132,20 +153,15 @@ TEST_F(LocalCopyThreadsTest, SourcesNoLeaseProvesAreProvedByTheSweep)
         const char *name;
         SourceProbes probes;
     } cases[] = {
-        {"leases for some files only", {&leaseForEvenLengths, &isOnNetworkMount}},
+        {"leases for some files only", kSomeLeases},
         {"a network mount", {&takeReadLease, &onNetworkMount}},
     };
     for (const auto &[name, probes] : cases) {
         SCOPED_TRACE(name);
         freshFolders();
-        // Settled at once: the files were written a moment ago.
-        LocalFileSystem proving(std::make_shared<SettleLooks>(std::chrono::milliseconds(0)), probes);
-        TransferPorts provingPorts{proving};
-        LocalCopyThreads provingThreads{LocalCopyThreads::kThreadsBesideSweep};
-        provingPorts.context.workers = &provingThreads;
+        ProvedSweep proved(probes);
 
-        MoveFolder(provingPorts.context, false, from, to, "*.*", fromList, toList, fromCount, toCount,
-                   fromSize, toSize);
+        moveThrough(proved, false);
         sweepOneByOne(true, false);
 
         EXPECT_TRUE(tree.entries("in").empty());
@@ -181,44 +197,52 @@ TEST_F(LocalCopyThreadsTest, AnErrorEndsTheSweepAtItsFile)
     EXPECT_EQ(temporaryFilesIn(to), std::vector<std::string>{});
 }
 
+// Also while sources go back to the sweep to be proved there.
 TEST_F(LocalCopyThreadsTest, ACutShortKeepsEveryCopyListedAndNothingTorn)
 {
-    for (int cutAt : {1, 5, 30}) {
-        SCOPED_TRACE(cutAt);
-        for (const char *folder : {"in", "out"}) {
-            fs::remove_all(tree.path(folder));
-            tree.makeFolder(folder);
+    const struct
+    {
+        const char *leases;
+        SourceProbes probes;
+    } kinds[] = {{"every file leased", {}}, {"some files leased", kSomeLeases}};
+    for (const auto &[leases, probes] : kinds)
+        for (int cutAt : {1, 5, 30}) {
+            SCOPED_TRACE(testing::Message() << leases << ", cut at " << cutAt);
+            for (const char *folder : {"in", "out"}) {
+                fs::remove_all(tree.path(folder));
+                tree.makeFolder(folder);
+            }
+            makeSources("in");
+            std::vector<std::string> sources = tree.entries("in");
+            ProvedSweep proved(probes);
+            InspectingEventPump &pump = proved.ports.pump;
+            pump.onDispatch = [&] {
+                if (pump.dispatches == cutAt)
+                    throw CutShort();
+            };
+
+            EXPECT_THROW(moveThrough(proved, true), CutShort);
+            pump.onDispatch = nullptr;
+
+            std::vector<std::string> arrived = tree.entries("out");
+            for (const std::string &name : toList.names)
+                EXPECT_NE(std::find(arrived.begin(), arrived.end(), name), arrived.end()) << name;
+            EXPECT_EQ(temporaryFilesIn(to), std::vector<std::string>{});
+            // Every file is whole on one side or the other.
+            for (const std::string &name : sources) {
+                const bool moved = !tree.exists("in/" + name);
+                const std::string content = tree.read((moved ? "out/" : "in/") + name);
+                const bool upper = name == "Same.txt", lower = name == "same.txt";
+                EXPECT_EQ(content, upper   ? "upper"
+                                   : lower ? "lower"
+                                           : contentOf(std::stoi(name.substr(1))))
+                    << name;
+            }
+
+            moveThrough(proved, true);
+            EXPECT_TRUE(tree.entries("in").empty());
+            EXPECT_EQ(tree.entries("out").size(), sources.size());
         }
-        makeSources("in");
-        std::vector<std::string> sources = tree.entries("in");
-        ports.pump.dispatches = 0;
-        ports.pump.onDispatch = [&] {
-            if (ports.pump.dispatches == cutAt)
-                throw CutShort();
-        };
-
-        EXPECT_THROW(move(true), CutShort);
-        ports.pump.onDispatch = nullptr;
-
-        std::vector<std::string> arrived = tree.entries("out");
-        for (const std::string &name : toList.names)
-            EXPECT_NE(std::find(arrived.begin(), arrived.end(), name), arrived.end()) << name;
-        EXPECT_EQ(temporaryFilesIn(to), std::vector<std::string>{});
-        // Every file is whole on one side or the other.
-        for (const std::string &name : sources) {
-            const bool moved = !tree.exists("in/" + name);
-            const std::string content = tree.read((moved ? "out/" : "in/") + name);
-            const bool upper = name == "Same.txt", lower = name == "same.txt";
-            EXPECT_EQ(content, upper   ? "upper"
-                               : lower ? "lower"
-                                       : contentOf(std::stoi(name.substr(1))))
-                << name;
-        }
-
-        move(true);
-        EXPECT_TRUE(tree.entries("in").empty());
-        EXPECT_EQ(tree.entries("out").size(), sources.size());
-    }
 }
 
 } // namespace
