@@ -23,7 +23,7 @@ TemporaryTarget::TemporaryTarget(FileSystem &fileSystem, std::string targetPath,
     int error = EEXIST;
     for (int attempt = 0; !m_file && error == EEXIST && attempt < kFreshNameAttempts; ++attempt) {
         m_temporaryPath = folder() + freshTemporaryName();
-        m_file = attempt == 0
+        m_file = attempt == 0 && existing == ExistingTarget::Replace
                      ? m_fileSystem.createToReplace(m_targetPath, m_temporaryPath, permissions, error)
                      : m_fileSystem.create(m_temporaryPath, permissions, error);
     }

@@ -26,10 +26,12 @@ enum class ExistingTarget {
 class TemporaryTarget : public FinishedCopy
 {
 public:
-    // Raises IoError with the system's code when the target may not be
-    // replaced (read-only, system, a folder) or the temporary file cannot be
-    // created (the folder is missing or not writable). `permissions` are the
-    // new file's access bits, within the umask.
+    // Raises IoError with the system's code when the target is to be
+    // replaced and may not be (read-only, system, a folder), or the
+    // temporary file cannot be created (the folder is missing or not
+    // writable). A target that is kept is not looked at: whatever is at its
+    // name by the rename stays. `permissions` are the new file's access
+    // bits, within the umask.
     TemporaryTarget(FileSystem &fileSystem, std::string targetPath, ExistingTarget existing,
                     std::uint32_t permissions);
     ~TemporaryTarget() override;
