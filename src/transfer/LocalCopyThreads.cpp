@@ -114,7 +114,7 @@ public:
     {
         if (!m_rename) {
             m_rename = std::make_shared<Rename>(*m_target);
-            m_threads.queue(m_rename);
+            m_threads.queue(m_threads.m_renames, m_rename);
         }
     }
     bool rename() override
@@ -238,7 +238,7 @@ void LocalCopyThreads::start(const TransferContext &context, Order order)
         proveHandedBack(context);
         openHere(context, std::move(job));
     } else {
-        queue(std::move(job));
+        queue(m_waiting, std::move(job));
     }
     showProgress(context);
     context.events.processEvents();
@@ -249,7 +249,7 @@ void LocalCopyThreads::openHere(const TransferContext &context, std::shared_ptr<
     int error = 0;
     job->source = context.fileSystem.openSource(job->order.sourcePath, error);
     if (job->source)
-        queue(std::move(job));
+        queue(m_waiting, std::move(job));
     else
         job->end(*this);
 }
@@ -372,19 +372,12 @@ void LocalCopyThreads::waitAndDispatch(const TransferContext &context,
     lock.lock();
 }
 
-void LocalCopyThreads::queue(std::shared_ptr<Job> job)
+template <typename T>
+void LocalCopyThreads::queue(std::deque<std::shared_ptr<T>> &tasks, std::shared_ptr<T> task)
 {
     const std::lock_guard lock(m_mutex);
-    m_waiting.push_back(std::move(job));
-    if (m_waiting.size() % kWakeWhenWaiting == 0)
-        m_jobWaits.notify_all();
-}
-
-void LocalCopyThreads::queue(std::shared_ptr<Rename> rename)
-{
-    const std::lock_guard lock(m_mutex);
-    m_renames.push_back(std::move(rename));
-    if (m_renames.size() % kWakeWhenWaiting == 0)
+    tasks.push_back(std::move(task));
+    if (tasks.size() % kWakeWhenWaiting == 0)
         m_jobWaits.notify_all();
 }
 

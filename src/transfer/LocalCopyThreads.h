@@ -51,8 +51,8 @@ private:
     enum class SweepWaits { No, ForRoom, ForCopy };
 
     void copyJobs(FileSystem &fileSystem);
-    void queue(std::shared_ptr<Job> job);
-    void queue(std::shared_ptr<Rename> rename);
+    // A copy or rename for the threads, one of which is woken now and then.
+    template <typename T> void queue(std::deque<std::shared_ptr<T>> &tasks, std::shared_ptr<T> task);
     // On the sweep's thread: the source opened with every proof, then
     // copied on a thread; or, when it cannot be, the copy ended.
     void openHere(const TransferContext &context, std::shared_ptr<Job> job);
