@@ -67,6 +67,8 @@ public:
     virtual bool next(FileEntry &entry) = 0;
 };
 
+class WritableFile;
+
 class ReadableFile
 {
 public:
@@ -75,6 +77,11 @@ public:
     virtual std::int64_t length() = 0;
     // Bytes delivered, 0 at the end of the file, -1 on an error.
     virtual std::int64_t read(char *buffer, std::size_t size) = 0;
+    // As read followed by target.write, the bytes moved inside the system:
+    // bytes moved (read and written alike), 0 at the end of the file, -1 on
+    // an error. std::nullopt, nothing moved, where the system cannot move
+    // them between these two files; read and write then.
+    virtual std::optional<std::int64_t> readInto(WritableFile &, std::size_t) { return std::nullopt; }
     // The file as it was when opened.
     virtual const FileStamp &stampAtOpen() const = 0;
     // Whether the file is still as it was when opened and no other program

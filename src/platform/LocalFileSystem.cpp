@@ -104,25 +104,10 @@ public:
 
     std::int64_t read(char *buffer, std::size_t size) override
     {
-        // A writer waits in its open until the lease is given up: the copy,
-        // spoilt anyway, ends early instead of keeping it waiting.
-        if (m_leased && (m_readSinceCheck += std::int64_t(size)) >= kLeaseCheckStep) {
-            m_readSinceCheck = 0;
-            if (!leaseHeld(m_fd.get()))
-                return -1;
-        }
-        // Under the lease the file cannot grow: its end is where it was
-        // opened, and unchangedSinceOpen tells whether the lease held.
-        if (m_leased && m_read >= m_stamp.length)
-            return 0;
-        ssize_t got;
-        do
-            got = ::read(m_fd.get(), buffer, size);
-        while (got < 0 && errno == EINTR);
-        if (got > 0)
-            m_read += got;
-        return got;
+        return readThrough(size, [&](std::size_t wanted) { return ::read(m_fd.get(), buffer, wanted); });
     }
+
+    std::optional<std::int64_t> readInto(WritableFile &target, std::size_t size) override;
 
     const FileStamp &stampAtOpen() const override { return m_stamp; }
 
@@ -140,12 +125,38 @@ public:
     int descriptor() const override { return m_fd.get(); }
 
 private:
+    // `transfer` takes up to the bytes asked from the file's descriptor, as
+    // read(2) would, wherever it puts them.
+    template <typename Transfer>
+    std::int64_t readThrough(std::size_t size, Transfer transfer)
+    {
+        // A writer waits in its open until the lease is given up: the copy,
+        // spoilt anyway, ends early instead of keeping it waiting.
+        if (m_leased && (m_readSinceCheck += std::int64_t(size)) >= kLeaseCheckStep) {
+            m_readSinceCheck = 0;
+            if (!leaseHeld(m_fd.get()))
+                return -1;
+        }
+        // Under the lease the file cannot grow: its end is where it was
+        // opened, and unchangedSinceOpen tells whether the lease held.
+        if (m_leased && m_read >= m_stamp.length)
+            return 0;
+        ssize_t got;
+        do
+            got = transfer(size);
+        while (got < 0 && errno == EINTR);
+        if (got > 0)
+            m_read += got;
+        return got;
+    }
+
     FileDescriptor m_fd;
     FileStamp m_stamp;
     bool m_leased;
     FileTraits m_traits;
     std::int64_t m_readSinceCheck = 0;
     std::int64_t m_read = 0;
+    bool m_movesInSystem = true; // until the system refuses
 };
 
 FileTraits traitsOf(const struct stat &info)
@@ -175,22 +186,28 @@ public:
 
     std::int64_t write(const char *data, std::size_t size) override
     {
-        m_created = {};
         std::size_t done = 0;
+        ssize_t put = 0;
         while (done < size) {
-            const ssize_t put = ::write(m_fd.get(), data + done, size - done);
+            put = ::write(m_fd.get(), data + done, size - done);
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put < 0)
-                return -1;
-            if (put == 0)
+            if (put <= 0)
                 break;
             done += std::size_t(put);
         }
-        m_written += off_t(done);
+        // What reached the file counts, also ahead of a failure.
+        wrote(off_t(done));
+        return put < 0 ? -1 : std::int64_t(done);
+    }
+
+    // Bytes that reached the file, written here or moved in by the system.
+    void wrote(off_t bytes)
+    {
+        m_created = {};
+        m_written += bytes;
         if (m_written - m_writebackStart >= kWritebackStep)
             startWriteback();
-        return std::int64_t(done);
     }
 
     void keepTraits(const FileTraits &source) override
@@ -251,6 +268,35 @@ private:
     struct stat m_created
     {};
 };
+
+// Where the system cannot move bytes between the two files (another file
+// system, one that does not offer it): nothing was moved.
+bool cannotMoveBetween(int error)
+{
+    return error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+std::optional<std::int64_t> LocalReadableFile::readInto(WritableFile &target, std::size_t size)
+{
+    auto *const local = dynamic_cast<LocalWritableFile *>(&target);
+    if (!local || !m_movesInSystem)
+        return std::nullopt;
+    bool refused = false;
+    const std::int64_t moved = readThrough(size, [&](std::size_t wanted) {
+        const ssize_t got = copy_file_range(m_fd.get(), nullptr, local->descriptor(), nullptr, wanted, 0);
+        // Some kernels move nothing out of files whose length their file
+        // system does not tell; read says what is really there.
+        refused = (got < 0 && cannotMoveBetween(errno)) || (got == 0 && m_read < m_stamp.length);
+        return refused ? 0 : got;
+    });
+    if (refused) {
+        m_movesInSystem = false;
+        return std::nullopt;
+    }
+    if (moved > 0)
+        local->wrote(off_t(moved));
+    return moved;
+}
 
 // The folder opened for a flush; -1 (errno set) when it cannot be.
 int openFolder(const std::string &folder)

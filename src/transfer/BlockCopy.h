@@ -46,5 +46,9 @@ enum class Blocks {
 // to `take`.
 Blocks passBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
                   const BlockSink &take);
+// As passBlocks with `target`'s write for `take`; blocks the system can move
+// between the two files go without passing through this process.
+Blocks copyBlocks(const TransferContext &context, ReadableFile &source, ProgressText &progress,
+                  WritableFile &target);
 
 } // namespace zolvarin

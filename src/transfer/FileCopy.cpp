@@ -66,9 +66,7 @@ std::unique_ptr<TemporaryTarget> copyOpenedToTemporary(const TransferContext &co
     const FileTraits traits = source.traits();
     auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath, existing,
                                                     traits.permissions.value_or(kDefaultPermissions));
-    const Blocks copied = passBlocks(context, source, progress, [&](const char *data, std::size_t size) {
-        return size > 0 ? target->write(data, size) : 0;
-    });
+    const Blocks copied = copyBlocks(context, source, progress, target->file());
     if (copied == Blocks::SourceChanged)
         context.passedOver.note(progress.name(), PassOverReason::SourceChanged);
     if (copied != Blocks::Passed)

@@ -38,7 +38,8 @@ public:
     TemporaryTarget(const TemporaryTarget &) = delete;
     TemporaryTarget &operator=(const TemporaryTarget &) = delete;
 
-    std::int64_t write(const char *data, std::size_t size) { return m_file->write(data, size); }
+    // The temporary file, to write the content into.
+    WritableFile &file() { return *m_file; }
     void keepTraits(const FileTraits &source) { m_file->keepTraits(source); }
 
     // Hands the whole content to the file system; false when that failed.

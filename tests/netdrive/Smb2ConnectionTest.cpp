@@ -62,7 +62,7 @@ TEST_F(Smb2ConnectionTest, AServerThatInsistsOnSigningOrEncryptionGetsTheLibrary
         ASSERT_EQ(connection.code, NetOk);
         {
             TemporaryTarget copy(*connection.share, "\\COPY.TXT", ExistingTarget::Replace, 0644);
-            ASSERT_EQ(copy.write("content", 7), 7);
+            ASSERT_EQ(copy.file().write("content", 7), 7);
             ASSERT_TRUE(copy.close());
             ASSERT_TRUE(copy.rename());
         }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -161,6 +162,60 @@ TEST_F(LocalFiles, OpenReadDeliversBlocksAndRefusesWhatIsNoFile)
         error = 0;
         EXPECT_FALSE(files.openRead(tree.path(relative), error)) << relative;
         EXPECT_NE(error, 0) << relative;
+    }
+}
+
+TEST_F(LocalFiles, BytesMoveInsideTheSystemOnlyBetweenTwoLocalFiles)
+{
+    const std::string content(20000, 'm');
+    tree.write("d/a.bin", content);
+    int error = 0;
+    const auto source = files.openSource(tree.path("d/a.bin"), error);
+    ASSERT_TRUE(source);
+
+    // Another kind of file is written through its own write: nothing moves,
+    // nothing of the source is used up.
+    class Elsewhere : public WritableFile
+    {
+    public:
+        std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
+        void keepTraits(const FileTraits &) override {}
+        bool close() override { return true; }
+        bool isStillAt(const std::string &) override { return true; }
+    } elsewhere;
+    EXPECT_EQ(source->readInto(elsewhere, 16384), std::nullopt);
+
+    const auto target = files.create(tree.path("d/copy.bin"), 0644, error);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(source->readInto(*target, 16384), 16384);
+    EXPECT_EQ(source->readInto(*target, 16384), 20000 - 16384);
+    EXPECT_EQ(source->readInto(*target, 16384), 0);
+    EXPECT_TRUE(source->unchangedSinceOpen());
+    ASSERT_TRUE(target->close());
+    EXPECT_EQ(tree.read("d/copy.bin"), content);
+}
+
+TEST_F(LocalFiles, BetweenFileSystemsBytesMoveWholeOrNotAtAll)
+{
+    if (!fs::is_directory("/dev/shm"))
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const TempFolder memory("/dev/shm");
+    const std::string content(20000, 'm');
+    memory.write("a.bin", content);
+    int error = 0;
+    const auto source = files.openRead(memory.path("a.bin"), error);
+    const auto target = files.create(tree.path("copy.bin"), 0644, error);
+    ASSERT_TRUE(source && target);
+
+    const std::optional<std::int64_t> moved = source->readInto(*target, 16384);
+    // Whether a kernel moves bytes across file systems depends on its
+    // version; where it does not, the source is still at its start.
+    if (moved) {
+        EXPECT_EQ(*moved, 16384);
+    } else {
+        char block[16384];
+        EXPECT_EQ(source->read(block, sizeof block), 16384);
+        EXPECT_EQ(std::string(block, 16384), content.substr(0, 16384));
     }
 }
 
