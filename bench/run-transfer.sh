@@ -36,8 +36,13 @@ seconds_of() { # seconds a command takes, its output dropped
 }
 # Every tool starts with nothing left to write: the deletion of the last
 # tool's copies (and the new sources) would otherwise be flushed by whichever
-# tool flushes next.
-fresh() { rm -rf "$work/dst" && mkdir "$work/dst" && sync -f "$work"; }
+# tool flushes next. And every tool finds SOURCE in the page cache: some
+# machines drop pages nobody touched for a few seconds, which would charge
+# reading from the disk to whichever tool follows the longest pause.
+fresh() { # SOURCE
+    rm -rf "$work/dst" && mkdir "$work/dst" && sync -f "$work"
+    find "$1" -type f -exec cat {} + >/dev/null
+}
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v tool="$1" -v ours="$2" 'BEGIN { printf "%.2f", tool / ours }'; }
 files_of() { # NAME COUNT: COUNT files of 4 KiB of random bytes in $work/NAME
@@ -62,14 +67,14 @@ compare() { # KEY LABEL SOURCE FOLDER EXPECTEDCOUNT CP-ARGS RSYNC-ARGS [RSYNC-FS
     local key=$1 label=$2 from=$3 folder=$4 count=$5 cp_args=$6 rsync_args=$7 with_fsync=${8:-yes}
     local cp=() cp_sync=() rsync=() rsync_fsync=() ours=() ours_peak=0
     for run in $(seq "$runs"); do
-        fresh; cp_time=$(seconds_of cp $cp_args "$from" "$work/dst/")
-        fresh; cp_sync_time=$(seconds_of sh -c "cp $cp_args '$from' '$work/dst/' && sync -f '$work/dst'")
-        fresh; rsync_time=$(seconds_of rsync $rsync_args "$from" "$work/dst/")
+        fresh "$from"; cp_time=$(seconds_of cp $cp_args "$from" "$work/dst/")
+        fresh "$from"; cp_sync_time=$(seconds_of sh -c "cp $cp_args '$from' '$work/dst/' && sync -f '$work/dst'")
+        fresh "$from"; rsync_time=$(seconds_of rsync $rsync_args "$from" "$work/dst/")
         rsync_fsync_time=-
         if [ "$with_fsync" = yes ]; then
-            fresh; rsync_fsync_time=$(seconds_of rsync $rsync_args --fsync "$from" "$work/dst/")
+            fresh "$from"; rsync_fsync_time=$(seconds_of rsync $rsync_args --fsync "$from" "$work/dst/")
         fi
-        fresh; read -r ours_time ours_kib _ _ <<<"$(zolvarin "$folder" "$count")"
+        fresh "$from"; read -r ours_time ours_kib _ _ <<<"$(zolvarin "$folder" "$count")"
         printf '%s run %d: cp %s s, cp+sync %s s, rsync %s s, rsync --fsync %s s, Zolvarin %s s\n' \
             "$label" "$run" "$cp_time" "$cp_sync_time" "$rsync_time" "$rsync_fsync_time" "$ours_time"
         cp+=("$cp_time"); cp_sync+=("$cp_sync_time"); rsync+=("$rsync_time")
