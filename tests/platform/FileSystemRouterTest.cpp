@@ -1,5 +1,7 @@
 #include "platform/FileSystemRouter.h"
 
+#include "NullWritable.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,15 +25,6 @@ public:
 
     private:
         bool m_done = false;
-    };
-
-    class NullWritable : public WritableFile
-    {
-    public:
-        std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
-        void keepTraits(const FileTraits &) override {}
-        bool close() override { return true; }
-        bool isStillAt(const std::string &) override { return true; }
     };
 
     std::unique_ptr<FileEnumeration> enumerate(const std::string &folder) override
@@ -102,7 +95,7 @@ public:
     std::unique_ptr<WritableFile> create(const std::string &path, std::uint32_t, int &) override
     {
         calls.push_back("create " + path);
-        return std::make_unique<NullWritable>();
+        return std::make_unique<test::NullWritable>();
     }
     std::optional<FileStamp> leftoverStamp(const std::string &path) override
     {

@@ -1,5 +1,7 @@
 #include "platform/LocalFileSystem.h"
 
+#include "NullWritable.h"
+
 #include "platform/FileDescriptor.h"
 #include "support/TempFolder.h"
 
@@ -175,14 +177,7 @@ TEST_F(LocalFiles, BytesMoveInsideTheSystemOnlyBetweenTwoLocalFiles)
 
     // Another kind of file is written through its own write: nothing moves,
     // nothing of the source is used up.
-    class Elsewhere : public WritableFile
-    {
-    public:
-        std::int64_t write(const char *, std::size_t size) override { return std::int64_t(size); }
-        void keepTraits(const FileTraits &) override {}
-        bool close() override { return true; }
-        bool isStillAt(const std::string &) override { return true; }
-    } elsewhere;
+    NullWritable elsewhere;
     EXPECT_EQ(source->readInto(elsewhere, 16384), std::nullopt);
 
     const auto target = files.create(tree.path("d/copy.bin"), 0644, error);
