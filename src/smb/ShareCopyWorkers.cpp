@@ -375,10 +375,10 @@ void ShareCopyWorkers::openLocalTarget(Worker &worker, const WorkerMessage &mess
         // Shares carry no access bits: the new file gets the defaults.
         job->localTarget = std::make_unique<TemporaryTarget>(
             m_context->fileSystem, job->order.targetPath, job->order.existing, kDefaultPermissions);
-        if (job->localTarget->descriptor() < 0)
+        if (job->localTarget->file().descriptor() < 0)
             throw IoError(EBADF, job->order.targetPath);
         sendMessage(worker.socket.get(),
-                    {WorkerCall::Target, {job->id}, job->localTarget->descriptor()});
+                    {WorkerCall::Target, {job->id}, job->localTarget->file().descriptor()});
     } catch (const IoError &) {
         job->error = std::current_exception();
         job->localTarget.reset();
@@ -420,7 +420,7 @@ void ShareCopyWorkers::ended(Worker &worker, const WorkerMessage &message)
             if (localTarget) {
                 FileTraits traits;
                 traits.modified = timeAt(message, 6);
-                localTarget->keepTraits(traits);
+                localTarget->file().keepTraits(traits);
                 if (localTarget->close())
                     job->copy =
                         std::make_unique<WorkerCopy>(*this, worker, job->id, std::move(localTarget));

@@ -71,7 +71,7 @@ std::unique_ptr<TemporaryTarget> copyOpenedToTemporary(const TransferContext &co
         context.passedOver.note(progress.name(), PassOverReason::SourceChanged);
     if (copied != Blocks::Passed)
         return nullptr;
-    target->keepTraits(traits);
+    target->file().keepTraits(traits);
     return target->close() ? std::move(target) : nullptr;
 }
 

@@ -38,15 +38,11 @@ public:
     TemporaryTarget(const TemporaryTarget &) = delete;
     TemporaryTarget &operator=(const TemporaryTarget &) = delete;
 
-    // The temporary file, to write the content into.
+    // The temporary file, to write the content and its traits into.
     WritableFile &file() { return *m_file; }
-    void keepTraits(const FileTraits &source) { m_file->keepTraits(source); }
 
     // Hands the whole content to the file system; false when that failed.
     bool close();
-    // The open file's descriptor, for a process that writes the content;
-    // -1 where the file system has none.
-    int descriptor() const { return m_file->descriptor(); }
     // Renames the closed file over the target; the caller has made its
     // content durable first. False when the rename failed, the file at the
     // temporary name is no longer the one this wrote, or a file to keep is
