@@ -1,7 +1,10 @@
 #include "platform/FreshNames.h"
 
 #include <algorithm>
-#include <random>
+#include <array>
+#include <cerrno>
+#include <system_error>
+#include <sys/random.h>
 
 namespace zolvarin {
 namespace {
@@ -16,10 +19,25 @@ constexpr std::size_t kLongestName = 255;
 
 std::uint64_t freshNumber()
 {
-    // Setting the source up costs far more than a draw from it: once per
-    // thread, not once per name.
-    thread_local std::random_device random;
-    return std::uint64_t(random()) << 32 | random();
+    // Taken from the kernel a batch at a time: each call costs a system
+    // call's time, while std::random_device may use the processor's own
+    // instruction, which in some virtual machines takes tens of
+    // microseconds a draw, longer than the copy of a small file.
+    thread_local std::array<std::uint64_t, 32> batch;
+    thread_local std::size_t left = 0;
+    if (left == 0) {
+        auto *const bytes = reinterpret_cast<char *>(batch.data());
+        std::size_t filled = 0;
+        while (filled < sizeof batch) {
+            const ssize_t got = getrandom(bytes + filled, sizeof batch - filled, 0);
+            if (got > 0)
+                filled += std::size_t(got);
+            else if (errno != EINTR)
+                throw std::system_error(errno, std::system_category(), "getrandom");
+        }
+        left = batch.size();
+    }
+    return batch[--left];
 }
 
 std::string hexDigits(std::uint64_t number)

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <unistd.h>
 
 namespace zolvarin {
@@ -146,6 +151,24 @@ TEST(TemporaryName, FreshEachTimeAndKnownAsOursByItsMark)
         EXPECT_FALSE(isTemporaryName(name)) << name;
         EXPECT_FALSE(isOwnTemporaryName(name)) << name;
     }
+}
+
+TEST(TemporaryName, NoNameComesTwiceOverManyNamesAndThreads)
+{
+    // Far more names than the random source draws at once, on two threads
+    // at a time, as the copying threads take them.
+    constexpr int kNamesEach = 1000;
+    std::vector<std::string> names[2];
+    std::thread other([&] {
+        for (int index = 0; index < kNamesEach; ++index)
+            names[1].push_back(freshTemporaryName());
+    });
+    for (int index = 0; index < kNamesEach; ++index)
+        names[0].push_back(freshTemporaryName());
+    other.join();
+    std::set<std::string> distinct(names[0].begin(), names[0].end());
+    distinct.insert(names[1].begin(), names[1].end());
+    EXPECT_EQ(distinct.size(), std::size_t(2 * kNamesEach));
 }
 
 } // namespace
