@@ -206,7 +206,7 @@ public:
     {
         m_created = {};
         m_written += bytes;
-        if (m_written - m_writebackStart >= kWritebackStep)
+        if (m_written >= m_writebackDue)
             startWriteback();
     }
 
@@ -231,7 +231,7 @@ public:
     bool close() override
     {
         // A large file has started its own writeback as it went.
-        if (m_writebackStart > 0)
+        if (m_written >= kWritebackStep)
             startWriteback();
         else
             m_writeback->written(m_fd.get(), m_written);
@@ -252,11 +252,14 @@ public:
     }
 
 private:
+    // What the writeback has not yet been asked for; while it is busy with
+    // another flush, asked again a step later.
     void startWriteback()
     {
-        sync_file_range(m_fd.get(), m_writebackStart, m_written - m_writebackStart,
-                        SYNC_FILE_RANGE_WRITE);
-        m_writebackStart = m_written;
+        if (m_written > m_writebackStart
+            && m_writeback->writeRange(m_fd.get(), m_writebackStart, m_written - m_writebackStart))
+            m_writebackStart = m_written;
+        m_writebackDue = m_written + kWritebackStep;
     }
 
     FileDescriptor m_fd;
@@ -264,6 +267,7 @@ private:
     std::shared_ptr<WritebackAhead> m_writeback;
     off_t m_written = 0;
     off_t m_writebackStart = 0;
+    off_t m_writebackDue = kWritebackStep;
     // The file as last looked at; st_ino 0 when it may have changed since.
     struct stat m_created
     {};
