@@ -97,6 +97,11 @@ class WritableFile
 {
 public:
     virtual ~WritableFile() = default;
+    // Sets aside room for the `bytes` to come, ahead of the first block,
+    // where the file system can; the file's length stays as it is. A long
+    // copy then has its disk blocks found at once rather than block by
+    // block. Only a hint: where it cannot be, the writes find their room.
+    virtual void setAsideRoom(std::int64_t) {}
     // Bytes written, -1 on an error.
     virtual std::int64_t write(const char *data, std::size_t size) = 0;
     // Gives the file the source's modification time, and its owner and group

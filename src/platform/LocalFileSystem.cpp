@@ -172,6 +172,10 @@ bool isSameFile(const struct stat &a, const struct stat &b)
            && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// Below this a file takes few enough blocks that advice about it (how it is
+// read, room set aside for it) would cost more than it saves.
+constexpr off_t kAdviceSize = 1024 * 1024;
+
 // Writeback of a large file is started every few MiB, so that making it
 // durable later waits for the last few MiB only, not for all of it.
 constexpr off_t kWritebackStep = 8 * 1024 * 1024;
@@ -182,6 +186,14 @@ public:
     LocalWritableFile(int fd, bool mayGiveAway, std::shared_ptr<WritebackAhead> writeback)
         : m_fd(fd), m_mayGiveAway(mayGiveAway), m_writeback(std::move(writeback))
     {
+    }
+
+    // Blocks found once for the whole file, where the file system would
+    // otherwise reserve and account for each block as it is written.
+    void setAsideRoom(std::int64_t bytes) override
+    {
+        if (bytes >= kAdviceSize)
+            std::ignore = fallocate(m_fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes));
     }
 
     std::int64_t write(const char *data, std::size_t size) override
@@ -327,10 +339,6 @@ int openRegular(const std::string &path, int flags, struct stat &info, int &erro
     return -1;
 }
 
-// Below this a file is read in one or two calls: advice would cost more
-// than it saves.
-constexpr off_t kSequentialAdviceSize = 1024 * 1024;
-
 } // namespace
 
 LocalFileSystem::LocalFileSystem(std::shared_ptr<SettleLooks> looks, SourceProbes probes)
@@ -437,7 +445,7 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openRead(const std::string &path,
     const int fd = openRegular(path, O_RDONLY, info, error);
     if (fd < 0)
         return nullptr;
-    if (info.st_size >= kSequentialAdviceSize)
+    if (info.st_size >= kAdviceSize)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<LocalReadableFile>(fd, info, false, traitsOf(info));
 }
@@ -464,7 +472,7 @@ std::unique_ptr<ReadableFile> LocalFileSystem::openProved(const std::string &pat
         error = proof == WriterProof::None ? EBUSY : ENOLCK;
         return nullptr;
     }
-    if (info.st_size >= kSequentialAdviceSize)
+    if (info.st_size >= kAdviceSize)
         posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<LocalReadableFile>(fd.release(), info, proof == WriterProof::Lease,
                                                traitsOf(info));

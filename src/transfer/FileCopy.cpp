@@ -66,6 +66,7 @@ std::unique_ptr<TemporaryTarget> copyOpenedToTemporary(const TransferContext &co
     const FileTraits traits = source.traits();
     auto target = std::make_unique<TemporaryTarget>(context.fileSystem, targetPath, existing,
                                                     traits.permissions.value_or(kDefaultPermissions));
+    target->file().setAsideRoom(source.length());
     const Blocks copied = copyBlocks(context, source, progress, target->file());
     if (copied == Blocks::SourceChanged)
         context.passedOver.note(progress.name(), PassOverReason::SourceChanged);

@@ -190,6 +190,25 @@ TEST_F(LocalFiles, BytesMoveInsideTheSystemOnlyBetweenTwoLocalFiles)
     EXPECT_EQ(tree.read("d/copy.bin"), content);
 }
 
+TEST_F(LocalFiles, ALargeFileIsAsLongAsWhatWasWrittenWhateverRoomWasSetAside)
+{
+    // Several writeback steps long, and short of the room set aside.
+    std::string content(20 * 1024 * 1024 + 123, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index)
+        content[index] = char(index * 7 / 5);
+    int error = 0;
+    auto file = files.create(tree.path("big.bin"), 0644, error);
+    ASSERT_TRUE(file);
+    file->setAsideRoom(std::int64_t(content.size()) + 4 * 1024 * 1024);
+    for (std::size_t done = 0; done < content.size(); done += 16384) {
+        const std::size_t size = std::min<std::size_t>(16384, content.size() - done);
+        ASSERT_EQ(file->write(content.data() + done, size), std::int64_t(size));
+    }
+    ASSERT_TRUE(file->close());
+    EXPECT_EQ(fs::file_size(tree.path("big.bin")), content.size());
+    EXPECT_EQ(tree.read("big.bin"), content);
+}
+
 TEST_F(LocalFiles, BetweenFileSystemsBytesMoveWholeOrNotAtAll)
 {
     if (!fs::is_directory("/dev/shm"))
