@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace zolvarin {
 
@@ -149,6 +150,15 @@ public:
     // Renames only while nothing is at `to`: false when something is.
     virtual bool renameIfFree(const std::string &from, const std::string &to) = 0;
 
+    // Every name in the folder, of entries of any kind, where listing them
+    // costs no more than about `lookups` lookups of single names would, as
+    // far as the folder's size tells, and a name is taken by its very bytes
+    // alone (not also by another case of its letters); nullopt otherwise.
+    virtual std::optional<std::unordered_set<std::string>> namesIfCheaperThan(const std::string &,
+                                                                              std::size_t)
+    {
+        return std::nullopt;
+    }
     // Whether a new file may take the path's name: 0 when nothing is there or
     // a file that may be replaced; EACCES for a read-only or system file (and
     // a hidden one where hidden is a real attribute), EISDIR for a folder.

@@ -90,6 +90,13 @@ bool FileSystemRouter::renameIfFree(const std::string &from, const std::string &
            && source.target->renameIfFree(source.path, target.path);
 }
 
+std::optional<std::unordered_set<std::string>>
+FileSystemRouter::namesIfCheaperThan(const std::string &folder, std::size_t lookups)
+{
+    const Route where = route(folder);
+    return where.target ? where.target->namesIfCheaperThan(where.path, lookups) : std::nullopt;
+}
+
 int FileSystemRouter::replaceRefusal(const std::string &path)
 {
     const Route where = route(path);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
 #include <sys/random.h>
+#include <system_error>
 
 namespace zolvarin {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderNames.h"
 #include "platform/FreshNames.h"
 #include "platform/LinkOwnerRule.h"
 #include "platform/PathParts.h"
@@ -413,6 +414,12 @@ bool LocalFileSystem::renameIfFree(const std::string &from, const std::string &t
     // A file system that cannot refuse in the rename itself still refuses a
     // second name that is taken.
     return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+std::optional<std::unordered_set<std::string>>
+LocalFileSystem::namesIfCheaperThan(const std::string &folder, std::size_t lookups)
+{
+    return listedNames(folder, lookups);
 }
 
 int LocalFileSystem::replaceRefusal(const std::string &path)

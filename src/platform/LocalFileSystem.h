@@ -33,6 +33,8 @@ public:
     bool setAttributes(const std::string &path, std::uint32_t attributes) override;
     bool rename(const std::string &from, const std::string &to) override;
     bool renameIfFree(const std::string &from, const std::string &to) override;
+    std::optional<std::unordered_set<std::string>> namesIfCheaperThan(const std::string &folder,
+                                                                       std::size_t lookups) override;
     int replaceRefusal(const std::string &path) override;
     bool flushContents(const std::string &folder) override;
     bool flushFolder(const std::string &folder) override;

@@ -7,6 +7,7 @@
 #include "transfer/FolderPath.h"
 #include "transfer/MatchingFiles.h"
 #include "transfer/SizeText.h"
+#include "transfer/TargetNames.h"
 
 namespace zolvarin {
 namespace {
@@ -143,6 +144,7 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             } else
                 return;
     };
+    TargetNames targetNames(files, toFolder);
     MatchingFiles matching(files, fromFolder, mask);
     try {
         FileEntry entry;
@@ -158,11 +160,15 @@ void transferFolder(const TransferContext &context, Transfer transfer, bool over
             // Moving, the same file already in place is a move cut off after
             // its copy was renamed: it is finished. Any other file of the
             // name is left alone; a link there is never taken for the copy.
-            const std::optional<FileEntry> existing = overwrite ? std::nullopt : files.stat(target);
+            const bool wasFree = targetNames.wasFree(entry.nativeName);
+            const std::optional<FileEntry> existing =
+                overwrite || wasFree ? std::nullopt : files.stat(target);
             if ((existing && (transfer == Transfer::Copy || existing->length != entry.length))
                 || folders.isOneFolder())
                 continue;
-            const ExistingTarget keep = overwrite ? ExistingTarget::Replace : ExistingTarget::Keep;
+            const ExistingTarget keep = !overwrite ? ExistingTarget::Keep
+                                        : wasFree  ? ExistingTarget::ReplaceUnlooked
+                                                   : ExistingTarget::Replace;
             if (workers && !existing) {
                 workers->start(context, {entry, source, target, keep});
                 joinEnded(false);

@@ -55,9 +55,9 @@ bool TemporaryTarget::close()
 bool TemporaryTarget::rename()
 {
     m_renamed = m_closed && m_file->isStillAt(m_temporaryPath)
-                && (m_existing == ExistingTarget::Replace
-                        ? m_fileSystem.rename(m_temporaryPath, m_targetPath)
-                        : m_fileSystem.renameIfFree(m_temporaryPath, m_targetPath));
+                && (m_existing == ExistingTarget::Keep
+                        ? m_fileSystem.renameIfFree(m_temporaryPath, m_targetPath)
+                        : m_fileSystem.rename(m_temporaryPath, m_targetPath));
     return m_renamed;
 }
 

@@ -12,6 +12,10 @@ namespace zolvarin {
 // target's name by then.
 enum class ExistingTarget {
     Replace,
+    // Nothing had the target's name when the sweep listed its folder: it is
+    // not looked up again, and what came there since is replaced, as is a
+    // file that comes while the copy is made.
+    ReplaceUnlooked,
     // One that came while the copy was made (another program's, another
     // machine's copy) stays, and this copy is not renamed.
     Keep,
@@ -30,7 +34,8 @@ public:
     // replaced and may not be (read-only, system, a folder), or the
     // temporary file cannot be created (the folder is missing or not
     // writable). A target that is kept is not looked at: whatever is at its
-    // name by the rename stays. `permissions` are the new file's access
+    // name by the rename stays; nor is one that was free at its folder's
+    // listing. `permissions` are the new file's access
     // bits, within the umask.
     TemporaryTarget(FileSystem &fileSystem, std::string targetPath, ExistingTarget existing,
                     std::uint32_t permissions);

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace zolvarin::test {
 namespace {
@@ -473,6 +474,25 @@ TEST_F(LocalFiles, ReplaceRefusalNamesWhatMayNotBeReplaced)
         {"plain", 0}, {".hidden", 0}, {"missing", 0}, {"locked", EACCES}, {"folder", EISDIR}};
     for (const auto &[name, refusal] : expected)
         EXPECT_EQ(files.replaceRefusal(tree.path("d/" + name)), refusal) << name;
+}
+
+TEST_F(LocalFiles, AFolderIsListedByItsNamesWhereThatCostsNoMoreThanTheLookupsItSpares)
+{
+    // Entries of every kind, and names that are bytes of no encoding.
+    tree.write("d/plain", "p");
+    tree.makeFolder("d/folder");
+    fs::create_symlink("nowhere", tree.path("d/link"));
+    tree.write("d/caf\xE9", "c");
+    std::unordered_set<std::string> all{"plain", "folder", "link", "caf\xE9"};
+    for (int index = 0; index < 200; ++index) {
+        tree.write("d/f" + std::to_string(index), "f");
+        all.insert("f" + std::to_string(index));
+    }
+
+    EXPECT_EQ(files.namesIfCheaperThan(tree.path("d/"), 1000), all);
+    // A folder of some 200 names is more than a single lookup spares.
+    EXPECT_EQ(files.namesIfCheaperThan(tree.path("d/"), 1), std::nullopt);
+    EXPECT_EQ(files.namesIfCheaperThan(tree.path("missing/"), 1000), std::nullopt);
 }
 
 TEST_F(LocalFiles, FlushesNeedAFolderThatExists)

@@ -271,6 +271,55 @@ TEST_F(FolderSweeps, ReadOnlyTargetEndsTheSweepWithAnIoError)
     expectFields("", "", "", "");
 }
 
+// A To folder listed at once (a small one on tmpfs): a target that was there
+// is still looked at, refused where it may not be replaced and kept with
+// overwrite off, while the targets that were free are moved whole beside it.
+TEST_F(FolderSweeps, ATargetThereWhenTheToFolderWasListedIsLookedAtAsEver)
+{
+    const TempFolder memory("/dev/shm");
+    to = memory.path("out");
+    const struct
+    {
+        const char *name;
+        bool overwrite;
+        std::function<void()> place;
+        int error;
+    } cases[] = {
+        {"a read-only file", true,
+         [&] {
+             memory.write("out/a.txt", "old");
+             makeReadOnly(memory.path("out/a.txt"));
+         },
+         EACCES},
+        {"a folder", true, [&] { memory.makeFolder("out/a.txt/sub"); }, EISDIR},
+        {"a file, overwrite off", false, [&] { memory.write("out/a.txt", "old"); }, 0},
+    };
+    for (const auto &[name, overwrite, place, error] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(from);
+        fs::remove_all(to);
+        tree.write("in/a.txt", "new");
+        for (int index = 0; index < 30; ++index)
+            tree.write("in/f" + std::to_string(index), "content " + std::to_string(index));
+        memory.makeFolder("out");
+        place();
+
+        EXPECT_EQ(ioErrorCode([&] { move(overwrite); }), error);
+        EXPECT_EQ(tree.read("in/a.txt"), "new");
+        if (error == EISDIR)
+            EXPECT_TRUE(fs::exists(memory.path("out/a.txt/sub")));
+        else
+            EXPECT_EQ(memory.read("out/a.txt"), "old");
+        for (int index = 0; index < 30; ++index) {
+            const std::string file = "f" + std::to_string(index);
+            const bool moved = fs::exists(memory.path("out/" + file));
+            EXPECT_NE(moved, fs::exists(tree.path("in/" + file))) << file;
+            EXPECT_EQ(moved ? memory.read("out/" + file) : tree.read("in/" + file),
+                      "content " + std::to_string(index));
+        }
+    }
+}
+
 TEST_F(FolderSweeps, MissingToFolderEndsTheSweepWithAnIoError)
 {
     tree.write("in/a.txt", "new");
