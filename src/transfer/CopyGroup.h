@@ -25,8 +25,12 @@ public:
         std::uint32_t milliseconds;
     };
     // Bounds on what a power loss may take back and on how late a file shows
-    // up under its name.
-    static constexpr Limits kLimits{10000, 256 * 1024 * 1024, 2000};
+    // up under its name. The time and the bytes bound both; the count bounds
+    // the bookkeeping a group holds, and is high because each group of small
+    // files costs about 90 ms beyond its copies (its flushes, and renames
+    // that come apart from the creates), 100,000 files in groups of 10,000
+    // a fifth more than in one.
+    static constexpr Limits kLimits{50000, 256 * 1024 * 1024, 2000};
 
     enum class Outcome {
         Failed, // the copy could not be made durable: the target is as it was
