@@ -35,8 +35,8 @@ public:
     // temporary file cannot be created (the folder is missing or not
     // writable). A target that is kept is not looked at: whatever is at its
     // name by the rename stays; nor is one that was free at its folder's
-    // listing. `permissions` are the new file's access
-    // bits, within the umask.
+    // listing. `permissions` are the new file's access bits, within the
+    // umask.
     TemporaryTarget(FileSystem &fileSystem, std::string targetPath, ExistingTarget existing,
                     std::uint32_t permissions);
     ~TemporaryTarget() override;
